@@ -1,0 +1,19 @@
+#include "base/fatal.hpp"
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace base {
+
+void fatal(std::string_view message) noexcept {
+    std::string line;
+    line.reserve(message.size() + 1);
+    line.append(message);
+    line.push_back('\n');
+    // A failed write changes nothing: the abort follows regardless.
+    [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+    std::abort();
+}
+
+}  // namespace base

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/app.hpp"
+#include "toolkit/error.hpp"
+
+namespace toolkit {
+
+// Runs once, on the main thread, when the event loop is ready. An error is fatal.
+using SetupHook = std::function<Result<>(AppHandle& app)>;
+
+// What the application carries in: identity and packaged documents, constant for the process's life.
+struct Context {
+    std::string product_name;          // heads the application menu
+    std::string version;               // shown in the About dialog
+    std::string application_id;        // reverse-domain identifier
+    std::string package_name;          // names the folders of persistent website data, and the window class
+    // The packaged documents served by the local scheme, by absolute key such as "/index.html".
+    std::function<std::optional<std::vector<std::uint8_t>>(std::string_view key)> packaged_document;
+    std::span<const std::uint8_t> default_icon_rgba;  // 32x32, 8-bit RGBA, rows top to bottom
+};
+
+struct BuilderConfig {
+    bool default_menu = true;
+    bool external_opener = false;
+    SetupHook setup;
+};
+
+class Builder {
+public:
+    static Builder with_defaults() { return Builder{}; }
+
+    Builder& register_external_opener() & { config_.external_opener = true; return *this; }
+    Builder& setup(SetupHook hook) & { config_.setup = std::move(hook); return *this; }
+    // Creates the event loop on the calling thread and the application menu; no window.
+    Result<App> build(Context context) &&;
+
+private:
+    Builder() = default;
+    BuilderConfig config_;
+};
+
+// Implemented by the one backend linked into the program.
+Result<App> create_app(BuilderConfig config, Context context);
+
+}  // namespace toolkit

@@ -1,0 +1,60 @@
+#pragma once
+// A URL record per the WHATWG URL Standard, kept as its serialisation plus component offsets,
+// so every getter is a view into one buffer.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/expected.hpp"
+#include "url/parse_error.hpp"
+
+namespace url {
+
+class Url {
+public:
+    // The API getters of the URL Standard.
+    std::string_view href() const noexcept;
+    std::string_view protocol() const noexcept;  // scheme followed by ":"
+    std::string_view username() const noexcept;
+    std::string_view password() const noexcept;
+    std::string_view host() const noexcept;      // hostname, plus ":" and port when there is a port
+    std::string_view hostname() const noexcept;  // serialised host: IPv6 in brackets; "" when null
+    std::string_view port() const noexcept;
+    std::string_view pathname() const noexcept;
+    std::string_view search() const noexcept;    // "" or "?" followed by the query
+    std::string_view hash() const noexcept;      // "" or "#" followed by the fragment
+
+    std::string_view scheme() const noexcept;    // without the ":"
+    bool has_host() const noexcept;              // false for a null host; true for an empty one
+    bool has_opaque_path() const noexcept;
+    bool is_special() const noexcept;
+
+private:
+    friend class Parser;
+    friend bool check_invariants(const Url&) noexcept;
+
+    std::string buffer_;
+    // Offsets into buffer_; the component layout follows the standard's serialiser.
+    std::uint32_t scheme_end_ = 0;    // index of ':'
+    std::uint32_t username_end_ = 0;
+    std::uint32_t host_start_ = 0;
+    std::uint32_t host_end_ = 0;
+    std::uint32_t port_ = 0xFFFFFFFF; // numeric port, or none
+    std::uint32_t pathname_start_ = 0;
+    std::uint32_t search_start_ = 0;  // equals hash_start_ when there is no query
+    std::uint32_t hash_start_ = 0;    // equals buffer_.size() when there is no fragment
+    bool has_host_ = false;
+    bool has_opaque_path_ = false;
+    bool has_query_ = false;
+    bool has_fragment_ = false;
+    std::uint8_t scheme_type_ = 0;
+};
+
+// The basic URL parser, without an encoding override. The shell itself always parses without a base.
+[[nodiscard]] base::Expected<Url, ParseError> parse(std::string_view input, const Url* base = nullptr);
+
+// Debug check of a record's offsets; used after construction and from tests.
+bool check_invariants(const Url& url) noexcept;
+
+}  // namespace url
