@@ -1,5 +1,6 @@
 #include "base/fatal.hpp"
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -11,6 +12,8 @@ void fatal(std::string_view message) noexcept {
     line.reserve(message.size() + 1);
     line.append(message);
     line.push_back('\n');
+    // A reader that has gone must not turn the abort into a death by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     // A failed write changes nothing: the abort follows regardless.
     [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
     std::abort();

@@ -50,4 +50,7 @@ private:
 // Implemented by the one backend linked into the program.
 Result<App> create_app(BuilderConfig config, Context context);
 
+// Inline so that the reference to create_app comes from the caller, ahead of the backend on the link line.
+inline Result<App> Builder::build(Context context) && { return create_app(std::move(config_), std::move(context)); }
+
 }  // namespace toolkit

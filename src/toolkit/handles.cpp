@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 
 #include "toolkit/app.hpp"
@@ -62,8 +63,9 @@ Result<> AppHandle::open_url_externally(std::string_view url) const {
     return backend_->open_url_externally_impl(url);
 }
 
-void App::run() { backend_->run_impl(); }
-
-Result<App> Builder::build(Context context) && { return create_app(std::move(config_), std::move(context)); }
+void App::run() {
+    backend_->run_impl();
+    std::abort();  // a backend whose loop returned broke its contract
+}
 
 }  // namespace toolkit

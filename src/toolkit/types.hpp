@@ -28,6 +28,14 @@ struct WindowFeatures {
     std::optional<std::int32_t> x, y, width, height;
 };
 
+// What a page asks to capture; one request may ask for several sources at once.
+struct MediaRequest {
+    bool microphone = false;
+    bool camera = false;
+    bool screen = false;
+    friend bool operator==(const MediaRequest&, const MediaRequest&) = default;
+};
+
 // Window events, delivered on the main thread to the window's listeners.
 struct AppearanceChanged { Appearance appearance; };
 struct Resized { Size inner_size; };

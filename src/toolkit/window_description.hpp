@@ -38,6 +38,9 @@ struct WindowDescription {
     std::function<NewWindowResponse(const url::Url& target, const WindowFeatures& features)> on_new_window;
     // Started when the main frame commits, finished when that document has loaded; a failed load reports no finish.
     std::function<void(Window& window, PageLoad kind, const url::Url& document)> on_page_load;
+    // Asked when a page wants to capture media; true grants it. `document` is the address of the main frame's
+    // document. Absent: every capture request is denied.
+    std::function<bool(const url::Url& document, const MediaRequest& what)> on_media_permission;
 };
 
 }  // namespace toolkit

@@ -8,6 +8,7 @@
 
 #include "base/expected.hpp"
 #include "url/parse_error.hpp"
+#include "url/scheme.hpp"
 
 namespace url {
 
@@ -34,21 +35,29 @@ private:
     friend class Parser;
     friend bool check_invariants(const Url&) noexcept;
 
+    static constexpr std::uint32_t no_port = 0xFFFFFFFF;
+
+    std::string_view slice(std::uint32_t begin, std::uint32_t end) const noexcept {
+        return std::string_view(buffer_).substr(begin, end - begin);
+    }
+
+    // The serialisation:
+    //   scheme ":" ["//" [username [":" password] "@"] hostname [":" port]] ["/."] path ["?" query] ["#" fragment]
+    // "/." is the serialiser's guard for a null host with a path that begins with an empty segment.
     std::string buffer_;
-    // Offsets into buffer_; the component layout follows the standard's serialiser.
-    std::uint32_t scheme_end_ = 0;    // index of ':'
-    std::uint32_t username_end_ = 0;
-    std::uint32_t host_start_ = 0;
-    std::uint32_t host_end_ = 0;
-    std::uint32_t port_ = 0xFFFFFFFF; // numeric port, or none
-    std::uint32_t pathname_start_ = 0;
-    std::uint32_t search_start_ = 0;  // equals hash_start_ when there is no query
-    std::uint32_t hash_start_ = 0;    // equals buffer_.size() when there is no fragment
+    std::uint32_t scheme_end_ = 0;      // index of the ':' after the scheme
+    std::uint32_t username_end_ = 0;    // end of the username; ':' or '@' follows when there are credentials
+    std::uint32_t host_start_ = 0;      // start of the hostname, after "//" and credentials
+    std::uint32_t host_end_ = 0;        // end of the hostname; ':' follows when there is a port
+    std::uint32_t port_ = no_port;      // numeric port, or no_port
+    std::uint32_t pathname_start_ = 0;  // after the "/." guard when there is one
+    std::uint32_t search_start_ = 0;    // equals hash_start_ when there is no query
+    std::uint32_t hash_start_ = 0;      // equals buffer_.size() when there is no fragment
     bool has_host_ = false;
     bool has_opaque_path_ = false;
     bool has_query_ = false;
     bool has_fragment_ = false;
-    std::uint8_t scheme_type_ = 0;
+    SchemeType scheme_type_ = SchemeType::not_special;
 };
 
 // The basic URL parser, without an encoding override. The shell itself always parses without a base.

@@ -1,0 +1,73 @@
+#include "shell/diagnostics.hpp"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+namespace shell {
+namespace {
+
+std::string format_line(std::string_view format, std::initializer_list<std::string_view> arguments) {
+    std::size_t size = format.size() + 1;
+    for (const auto argument : arguments) size += argument.size();
+    std::string line;
+    line.reserve(size);
+    auto next = arguments.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '{' && next != arguments.end()) {
+            line.append(*next++);
+            ++i;  // the '}'
+        } else {
+            line.push_back(format[i]);
+        }
+    }
+    line.push_back('\n');
+    return line;
+}
+
+// Writing to a pipe whose reader has gone raises SIGPIPE, which would end the process. Rather
+// than ignoring the signal process-wide (an ignored disposition survives execve into every child
+// the toolkit starts), it is blocked on this thread for the one write, and a SIGPIPE that the
+// write raised is taken off the pending set before the mask is restored.
+void write_without_sigpipe(const std::string& line) noexcept {
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    sigset_t previous_mask;
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous_mask);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool already_pending = sigismember(&pending, SIGPIPE) == 1;
+
+    // The stream's lock keeps the line whole against stdio writers on other threads.
+    flockfile(stderr);
+    ssize_t written;
+    do {
+        written = ::write(STDERR_FILENO, line.data(), line.size());
+    } while (written < 0 && errno == EINTR);
+    const int write_error = written < 0 ? errno : 0;
+    funlockfile(stderr);
+
+    if (write_error == EPIPE && !already_pending) {
+        const timespec no_wait{};
+        while (sigtimedwait(&pipe_signal, nullptr, &no_wait) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr);
+}
+
+}  // namespace
+
+void write_diagnostic_line(std::string_view format,
+                           std::initializer_list<std::string_view> arguments) noexcept {
+    const int saved_errno = errno;
+    write_without_sigpipe(format_line(format, arguments));
+    errno = saved_errno;
+}
+
+}  // namespace shell

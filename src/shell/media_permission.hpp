@@ -1,0 +1,31 @@
+#pragma once
+// The media-capture answer of the main window: voice input for the service, nothing else for anyone.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "toolkit/types.hpp"
+#include "url/url.hpp"
+
+namespace shell {
+
+// True only for the microphone alone, asked by a service URL (see is_service_url); a camera, the screen or
+// any combination, and every other document, are denied.
+bool grant_media_request(const url::Url& document, const toolkit::MediaRequest& what,
+                         std::optional<std::string_view> start_host) noexcept;
+
+// Usable as the toolkit's on_media_permission callback; owns its copy of start_host.
+class MediaPermission {
+public:
+    explicit MediaPermission(std::optional<std::string> start_host) : start_host_(std::move(start_host)) {}
+
+    bool operator()(const url::Url& document, const toolkit::MediaRequest& what) const {
+        return grant_media_request(document, what, start_host_);
+    }
+
+private:
+    std::optional<std::string> start_host_;
+};
+
+}  // namespace shell

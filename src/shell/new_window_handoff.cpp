@@ -1,0 +1,21 @@
+#include "shell/new_window_handoff.hpp"
+
+#include <string>
+#include <utility>
+
+#include "shell/diagnostics.hpp"
+
+namespace shell {
+
+NewWindowCallback new_window_handoff(toolkit::AppHandle app) {
+    return [app = std::move(app)](const url::Url& target, const toolkit::WindowFeatures&) {
+        // The service keeps one window: every request, the service's own pages included, leaves the shell.
+        const std::string href(target.href());
+        if (auto opened = app.open_url_externally(href); !opened) {
+            write_diagnostic("[marbleck-desktop] could not open {} externally: {}", href, opened.error().describe());
+        }
+        return toolkit::NewWindowResponse::deny;
+    };
+}
+
+}  // namespace shell

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+#include "toolkit/app.hpp"
+#include "toolkit/types.hpp"
+#include "url/url.hpp"
+
+namespace shell {
+
+using NewWindowCallback =
+    std::function<toolkit::NewWindowResponse(const url::Url& target, const toolkit::WindowFeatures& features)>;
+
+// The new-window callback of `main`: hands the URL's full text to the system's default handler and
+// refuses the window, whether or not the hand-off worked. A failed hand-off writes one line.
+NewWindowCallback new_window_handoff(toolkit::AppHandle app);
+
+}  // namespace shell

@@ -1,0 +1,47 @@
+#include "shell/run.hpp"
+
+#include <string>
+#include <utility>
+
+#include "assets/app_manifest.hpp"
+#include "assets/default_window_icon.hpp"
+#include "assets/package_info.hpp"
+#include "assets/packaged_assets.hpp"
+#include "base/fatal.hpp"
+#include "shell/setup.hpp"
+#include "shell/start_url.hpp"
+#include "toolkit/builder.hpp"
+
+namespace shell {
+namespace {
+
+// What the application carries in for its life: identity, the packaged documents and the window icon.
+toolkit::Context built_in_context() {
+    const assets::AppManifest& manifest = assets::app_manifest();
+    const assets::PackageInfo& package = assets::package_info();
+    toolkit::Context context;
+    context.product_name = std::string(manifest.product_name);
+    context.version = std::string(manifest.version);
+    context.application_id = std::string(manifest.identifier);
+    context.package_name = std::string(package.package_name);
+    context.packaged_document = [](std::string_view key) { return assets::packaged_assets().get(key); };
+    context.default_icon_rgba = assets::default_window_icon();
+    return context;
+}
+
+}  // namespace
+
+void run() {
+    // First, so that the fallback line, when there is one, is the process's first output.
+    StartUrl start = resolve_start_url();
+
+    toolkit::Builder builder = toolkit::Builder::with_defaults();
+    builder.register_external_opener();
+    builder.setup(setup_hook(std::move(start.start_url), std::move(start.start_host)));
+
+    auto app = std::move(builder).build(built_in_context());
+    if (!app) base::fatal("error while running the Marbleck desktop shell: " + app.error().describe());
+    app->run();
+}
+
+}  // namespace shell

@@ -1,0 +1,54 @@
+#include "shell/windows.hpp"
+
+#include <utility>
+
+#include "assets/app_manifest.hpp"
+#include "shell/media_permission.hpp"
+#include "shell/navigation_policy.hpp"
+#include "shell/new_window_handoff.hpp"
+#include "shell/reveal.hpp"
+
+namespace shell {
+namespace {
+
+// The title is the product's name as users see it.
+std::string window_title() { return std::string(assets::app_manifest().product_name); }
+
+}  // namespace
+
+toolkit::WindowDescription splash_window() {
+    toolkit::WindowDescription splash;
+    splash.label = SPLASH_LABEL;
+    splash.content = toolkit::PackagedPath{"index.html"};
+    splash.title = window_title();
+    splash.inner_size = {420, 300};
+    splash.centred = true;
+    splash.resizable = false;
+    splash.decorations = false;
+    splash.transparent = true;
+    splash.visible = true;
+    return splash;
+}
+
+toolkit::WindowDescription main_window(url::Url start_url, std::string marker_script,
+                                       std::optional<std::string> start_host, toolkit::AppHandle app) {
+    toolkit::WindowDescription main;
+    main.label = MAIN_LABEL;
+    main.content = std::move(start_url);
+    main.title = window_title();
+    main.inner_size = {1440, 900};
+    main.min_inner_size = toolkit::Size{1024, 700};
+    main.centred = true;
+    main.resizable = true;
+    main.decorations = true;
+    main.transparent = false;
+    main.visible = false;
+    main.document_start_script = std::move(marker_script);
+    main.on_media_permission = MediaPermission(start_host);
+    main.on_navigation = NavigationPolicy(std::move(start_host));
+    main.on_new_window = new_window_handoff(std::move(app));
+    main.on_page_load = reveal_on_page_load;
+    return main;
+}
+
+}  // namespace shell

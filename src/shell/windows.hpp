@@ -1,0 +1,27 @@
+#pragma once
+// The shell's two windows, reached by label everywhere else.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "toolkit/app.hpp"
+#include "toolkit/window_description.hpp"
+#include "url/url.hpp"
+
+namespace shell {
+
+inline constexpr std::string_view MAIN_LABEL = "main";
+inline constexpr std::string_view SPLASH_LABEL = "splash";
+
+// The boot window: small, frameless, transparent, centred, shown at once with the packaged boot document.
+toolkit::WindowDescription splash_window();
+
+// The service's window, created hidden while it loads start_url, with the marker script at document
+// start and its callbacks: the navigation policy (its own copy of start_host), the new-window hand-off
+// (its own handle to app), the reveal on a finished page load, and the media-capture answer (another
+// copy of start_host).
+toolkit::WindowDescription main_window(url::Url start_url, std::string marker_script,
+                                       std::optional<std::string> start_host, toolkit::AppHandle app);
+
+}  // namespace shell

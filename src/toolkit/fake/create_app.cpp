@@ -1,0 +1,30 @@
+#include <utility>
+
+#include "toolkit/builder.hpp"
+#include "toolkit/fake/fake_app.hpp"
+#include "toolkit/fake/launch.hpp"
+
+namespace toolkit {
+namespace fake {
+namespace {
+
+Launch& next_launch() {
+    static Launch launch;
+    return launch;
+}
+
+}  // namespace
+
+void set_launch(Launch launch) { next_launch() = std::move(launch); }
+
+}  // namespace fake
+
+Result<App> create_app(BuilderConfig config, Context context) {
+    const fake::Launch& launch = fake::next_launch();
+    if (launch.build_error) return fail(*launch.build_error);
+    auto app = fake::FakeApp::create(std::move(config), std::move(context));
+    if (launch.prepare) launch.prepare(*app);
+    return App(app);
+}
+
+}  // namespace toolkit

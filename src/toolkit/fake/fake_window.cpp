@@ -1,0 +1,102 @@
+#include "toolkit/fake/fake_window.hpp"
+
+#include <cstdio>
+#include <utility>
+
+#include "toolkit/fake/fake_app.hpp"
+
+namespace toolkit::fake {
+namespace {
+
+std::string hex(Rgba colour) {
+    char text[10];
+    if (colour.alpha == 0xFF) {
+        std::snprintf(text, sizeof text, "#%02X%02X%02X", colour.red, colour.green, colour.blue);
+    } else {
+        std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", colour.red, colour.green, colour.blue, colour.alpha);
+    }
+    return text;
+}
+
+}  // namespace
+
+FakeWindow::FakeWindow(std::weak_ptr<FakeApp> app, WindowDescription description)
+    : app_(std::move(app)), description_(std::move(description)), visible_(description_.visible) {}
+
+std::shared_ptr<FakeApp> FakeWindow::app() const { return app_.lock(); }
+
+Window FakeWindow::self() { return Window(shared_from_this()); }
+
+bool FakeWindow::fire_page_load(PageLoad kind, const url::Url& document) {
+    if (!alive_ || !description_.on_page_load) return false;
+    Window window = self();
+    description_.on_page_load(window, kind, document);
+    return true;
+}
+
+void FakeWindow::fire_event(const WindowEvent& event) {
+    // A listener may add another; it sees the next event, not this one.
+    const std::vector<WindowListener> listeners = listeners_;
+    for (const WindowListener& listener : listeners) listener(event);
+}
+
+void FakeWindow::destroy() {
+    fire_event(Destroyed{});
+    alive_ = false;
+    visible_ = false;
+    listeners_.clear();
+    description_.on_navigation = nullptr;
+    description_.on_new_window = nullptr;
+    description_.on_page_load = nullptr;
+}
+
+Result<> FakeWindow::show_impl() {
+    auto app = this->app();
+    app->record("show " + description_.label);
+    if (auto fault = app->window_fault(description_.label, WindowOperation::show)) return fail(fault->description);
+    visible_ = true;
+    return {};
+}
+
+Result<> FakeWindow::focus_impl() {
+    auto app = this->app();
+    app->record("focus " + description_.label);
+    if (auto fault = app->window_fault(description_.label, WindowOperation::focus)) return fail(fault->description);
+    return {};
+}
+
+Result<> FakeWindow::close_impl() {
+    auto app = this->app();
+    app->record("close " + description_.label);
+    if (auto fault = app->window_fault(description_.label, WindowOperation::close)) return fail(fault->description);
+    app->closed(description_.label);
+    return {};
+}
+
+Result<Appearance> FakeWindow::appearance_impl() const {
+    auto app = this->app();
+    app->record("appearance " + description_.label);
+    if (auto fault = app->window_fault(description_.label, WindowOperation::appearance)) {
+        return base::Unexpected<Error>{std::move(*fault)};
+    }
+    return appearance_;
+}
+
+Result<> FakeWindow::set_background_impl(Rgba colour) {
+    auto app = this->app();
+    app->record("set_background " + description_.label + " " + hex(colour));
+    if (auto fault = app->window_fault(description_.label, WindowOperation::set_background)) {
+        return fail(fault->description);
+    }
+    background_ = colour;
+    return {};
+}
+
+void FakeWindow::add_listener_impl(WindowListener listener) {
+    app()->record("listen " + description_.label);
+    listeners_.push_back(std::move(listener));
+}
+
+AppHandle FakeWindow::app_impl() const { return AppHandle(app()); }
+
+}  // namespace toolkit::fake

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/app.hpp"
+#include "toolkit/window.hpp"
+#include "toolkit/window_description.hpp"
+
+namespace toolkit::fake {
+
+class FakeApp;
+
+// One window of the fake: its description as created, its state, and its listeners.
+class FakeWindow final : public WindowBackend, public std::enable_shared_from_this<FakeWindow> {
+public:
+    FakeWindow(std::weak_ptr<FakeApp> app, WindowDescription description);
+
+    // Test side: inspection.
+    const WindowDescription& description() const noexcept { return description_; }
+    bool visible() const noexcept { return visible_; }
+    bool alive() const noexcept { return alive_; }
+    std::optional<Rgba> background() const noexcept { return background_; }
+    std::size_t listener_count() const noexcept { return listeners_.size(); }
+
+    // Test side: what the platform would report.
+    void set_appearance(Appearance appearance) noexcept { appearance_ = appearance; }
+    // Calls the description's page-load callback as the web view would; false when there is none.
+    bool fire_page_load(PageLoad kind, const url::Url& document);
+    // Delivers an event to the listeners, in the order they were added.
+    void fire_event(const WindowEvent& event);
+
+    // Called by the app when the window is closed: listeners see Destroyed, then every callback is dropped.
+    void destroy();
+
+private:
+    const std::string& label_impl() const noexcept override { return description_.label; }
+    bool alive_impl() const noexcept override { return alive_; }
+    Result<> show_impl() override;
+    Result<> focus_impl() override;
+    Result<> close_impl() override;
+    Result<Appearance> appearance_impl() const override;
+    Result<> set_background_impl(Rgba colour) override;
+    void add_listener_impl(WindowListener listener) override;
+    AppHandle app_impl() const override;
+
+    std::shared_ptr<FakeApp> app() const;
+    Window self();
+
+    std::weak_ptr<FakeApp> app_;
+    WindowDescription description_;
+    std::vector<WindowListener> listeners_;
+    Appearance appearance_ = Appearance::light;
+    std::optional<Rgba> background_;
+    bool visible_;
+    bool alive_ = true;
+};
+
+}  // namespace toolkit::fake

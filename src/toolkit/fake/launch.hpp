@@ -1,0 +1,22 @@
+#pragma once
+// How a test shapes the app that toolkit::create_app makes, for code that builds its own app.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace toolkit::fake {
+
+class FakeApp;
+
+struct Launch {
+    // When set, create_app fails with this description.
+    std::optional<std::string> build_error;
+    // Called with the new app before create_app returns it: set switches, queue tasks.
+    std::function<void(FakeApp& app)> prepare;
+};
+
+// Applies to every later create_app call in this process.
+void set_launch(Launch launch);
+
+}  // namespace toolkit::fake

@@ -1,0 +1,38 @@
+#pragma once
+// The policy decisions of one web view: navigations go to the navigation callback; new-window decisions and
+// link clicks that ask for a new window go to the new-window requests.
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+
+#include "toolkit/gtk/new_window_requests.hpp"
+#include "toolkit/gtk/signal_connection.hpp"
+#include "url/url.hpp"
+
+namespace toolkit::gtk {
+
+class NavigationDecisions {
+public:
+    using Callback = std::function<bool(const url::Url& target)>;
+
+    // `new_windows` must outlive this object.
+    NavigationDecisions(WebKitWebView* view, Callback callback, NewWindowRequests& new_windows);
+    NavigationDecisions(const NavigationDecisions&) = delete;
+    NavigationDecisions& operator=(const NavigationDecisions&) = delete;
+
+    // Disconnects from the view and drops the callback.
+    void release();
+
+private:
+    static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer self);
+    gboolean decide_navigation(WebKitPolicyDecision* decision);
+    gboolean decide_new_window(WebKitPolicyDecision* decision);
+
+    Callback callback_;
+    NewWindowRequests& new_windows_;
+    SignalConnection decide_policy_;
+};
+
+}  // namespace toolkit::gtk

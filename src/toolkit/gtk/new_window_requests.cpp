@@ -1,0 +1,34 @@
+#include "toolkit/gtk/new_window_requests.hpp"
+
+namespace toolkit::gtk {
+
+NewWindowRequests::NewWindowRequests(WebKitWebView* view, Callback callback)
+    : callback_(std::move(callback)), create_(view, "create", G_CALLBACK(on_create), this) {}
+
+void NewWindowRequests::request(const char* target_uri, const WindowFeatures& features) {
+    if (!callback_ || target_uri == nullptr) return;
+    // A target that is not a URL cannot be handed anywhere; the request is refused without asking.
+    auto target = url::parse(target_uri);
+    if (!target) return;
+    // Keeps the callback alive even if it releases this object's owner.
+    const Callback callback = callback_;
+    (void)callback(*target, features);
+}
+
+void NewWindowRequests::release() {
+    create_.disconnect();
+    callback_ = nullptr;
+}
+
+// window.open() from a script skips decide-policy in WebKitGTK 2.50 and arrives only here. The request's
+// URL is on the navigation action. Returning no view refuses the window; WebKit then creates none. The
+// features a page asked for live on the new view's window properties, which only exist for a view we would
+// create, so none are passed on.
+GtkWidget* NewWindowRequests::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    static_cast<NewWindowRequests*>(self)->request(request != nullptr ? webkit_uri_request_get_uri(request) : nullptr,
+                                                   WindowFeatures{});
+    return nullptr;
+}
+
+}  // namespace toolkit::gtk

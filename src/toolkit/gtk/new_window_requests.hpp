@@ -1,0 +1,37 @@
+#pragma once
+// New-window requests of one web view. They arrive by several roads (a target="_blank" link as a
+// NEW_WINDOW_ACTION decision, window.open() as the "create" signal, a modified link click as a plain
+// navigation); every road ends here, once per request, and no road ever creates a window.
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+
+#include "toolkit/gtk/signal_connection.hpp"
+#include "toolkit/types.hpp"
+#include "url/url.hpp"
+
+namespace toolkit::gtk {
+
+class NewWindowRequests {
+public:
+    using Callback = std::function<NewWindowResponse(const url::Url& target, const WindowFeatures& features)>;
+
+    NewWindowRequests(WebKitWebView* view, Callback callback);
+    NewWindowRequests(const NewWindowRequests&) = delete;
+    NewWindowRequests& operator=(const NewWindowRequests&) = delete;
+
+    // Hands one request to the callback. Whatever it answers, the toolkit opens no window: the caller
+    // refuses the request in WebKit.
+    void request(const char* target_uri, const WindowFeatures& features);
+    // Disconnects from the view and drops the callback.
+    void release();
+
+private:
+    static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
+
+    Callback callback_;
+    SignalConnection create_;
+};
+
+}  // namespace toolkit::gtk

@@ -1,0 +1,47 @@
+#include "toolkit/gtk/web_context.hpp"
+
+#include <glib/gstdio.h>
+
+#include <string>
+
+namespace toolkit::gtk {
+namespace {
+
+bool is_plain_segment(std::string_view folder) {
+    return !folder.empty() && folder != "." && folder != ".." && folder.find('/') == std::string_view::npos &&
+           folder.find('\0') == std::string_view::npos;
+}
+
+std::string join(const char* base, std::string_view folder) {
+    std::string path = base;
+    path.append("/").append(folder);
+    return path;
+}
+
+}  // namespace
+
+Result<GObjectPtr<WebKitWebContext>> create_web_context(std::string_view folder) {
+    if (!is_plain_segment(folder)) {
+        return fail("the package name \"" + std::string(folder) + "\" cannot name a data folder");
+    }
+    const std::string data_directory = join(g_get_user_data_dir(), folder);
+    const std::string cache_directory = join(g_get_user_cache_dir(), folder);
+
+    auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
+        "base-data-directory", data_directory.c_str(), "base-cache-directory", cache_directory.c_str(), nullptr));
+    if (!manager) return fail("WebKit could not create the website data manager");
+
+    // WebKitGTK keeps cookies in memory unless it is given a file. The folder is made here because the cookie
+    // database is opened before WebKit creates its own folders; if it cannot be made, cookies stay in memory
+    // and the application still runs.
+    g_mkdir_with_parents(data_directory.c_str(), 0700);
+    const std::string cookie_file = data_directory + "/cookies.sqlite";
+    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager.get()),
+                                                 cookie_file.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+
+    auto context = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+    if (!context) return fail("WebKit could not create the web context");
+    return context;
+}
+
+}  // namespace toolkit::gtk

@@ -1,0 +1,17 @@
+#pragma once
+// The application's one web context: persistent website data under the user's data and cache folders.
+
+#include <webkit2/webkit2.h>
+
+#include <string_view>
+
+#include "toolkit/error.hpp"
+#include "toolkit/gtk/gobject_ptr.hpp"
+
+namespace toolkit::gtk {
+
+// Website data (cookies, local storage, IndexedDB) in $XDG_DATA_HOME/<folder>, the HTTP cache in
+// $XDG_CACHE_HOME/<folder>. `folder` must be one plain path segment.
+Result<GObjectPtr<WebKitWebContext>> create_web_context(std::string_view folder);
+
+}  // namespace toolkit::gtk

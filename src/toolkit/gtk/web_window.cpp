@@ -1,0 +1,236 @@
+#include "toolkit/gtk/web_window.hpp"
+
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "toolkit/app.hpp"
+#include "toolkit/gtk/appearance.hpp"
+#include "toolkit/gtk/centring.hpp"
+#include "toolkit/gtk/gtk_app.hpp"
+#include "toolkit/gtk/media_permission.hpp"
+#include "toolkit/gtk/packaged_address.hpp"
+
+namespace toolkit::gtk {
+namespace {
+
+gint clamp_to_gint(std::uint32_t value) { return value > G_MAXINT ? G_MAXINT : static_cast<gint>(value); }
+
+GdkRGBA to_gdk(Rgba colour) {
+    return GdkRGBA{colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, colour.alpha / 255.0};
+}
+
+GObjectPtr<WebKitWebView> make_web_view(WebKitWebContext* context, const std::optional<std::string>& script) {
+    auto content = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+    if (script) {
+        WebKitUserScript* user_script =
+            webkit_user_script_new(script->c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content.get(), user_script);
+        webkit_user_script_unref(user_script);
+    }
+    return GObjectPtr<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content.get(), nullptr)));
+}
+
+// The primary monitor, or the first one when the display names none as primary.
+GdkMonitor* primary_monitor(GtkWindow* window) {
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    return monitor != nullptr ? monitor : gdk_display_get_monitor(display, 0);
+}
+
+void centre(GtkWindow* window, Size inner) {
+    GdkMonitor* monitor = primary_monitor(window);
+    if (monitor == nullptr) return;
+    GdkRectangle logical;
+    gdk_monitor_get_geometry(monitor, &logical);  // in logical points
+    const std::int32_t scale = gdk_monitor_get_scale_factor(monitor);
+    const PixelRect pixels{std::int64_t{logical.x} * scale, std::int64_t{logical.y} * scale,
+                           std::int64_t{logical.width} * scale, std::int64_t{logical.height} * scale};
+    const LogicalPoint origin = centred_origin(pixels, inner, scale);
+    gtk_window_move(window, static_cast<gint>(origin.x), static_cast<gint>(origin.y));
+}
+
+void apply_geometry(GtkWindow* window, GtkBox* box, const WindowDescription& description) {
+    const gint width = clamp_to_gint(description.inner_size.width);
+    const gint height = clamp_to_gint(description.inner_size.height);
+    gtk_window_set_default_size(window, width, height);
+    gtk_window_set_resizable(window, description.resizable);
+    // GTK sizes a window that cannot be resized to its content's request and ignores the default size.
+    if (!description.resizable) gtk_widget_set_size_request(GTK_WIDGET(box), width, height);
+    if (description.min_inner_size) {
+        GdkGeometry hints{};
+        hints.min_width = clamp_to_gint(description.min_inner_size->width);
+        hints.min_height = clamp_to_gint(description.min_inner_size->height);
+        gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+    }
+    if (description.centred) centre(window, description.inner_size);
+}
+
+// Transparency needs an RGBA visual, set before the window is realised. A screen without one still gets
+// its window, painted opaque by the X server where nothing is drawn.
+void make_transparent(GtkWindow* window, WebKitWebView* view) {
+    GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(GTK_WIDGET(window)));
+    if (visual != nullptr) gtk_widget_set_visual(GTK_WIDGET(window), visual);
+    gtk_widget_set_app_paintable(GTK_WIDGET(window), TRUE);
+    const GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(view, &clear);
+}
+
+std::string address_of(const Content& content) {
+    if (const auto* packaged = std::get_if<PackagedPath>(&content)) return packaged_uri(packaged->path);
+    return std::string(std::get<url::Url>(content).href());
+}
+
+}  // namespace
+
+Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app, WebKitWebContext* context,
+                                                     WindowDescription description) {
+    auto view = make_web_view(context, description.document_start_script);
+    if (!view) return fail("WebKit could not create a web view");
+    auto window = GObjectPtr<GtkWindow>::retain(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
+    auto box = GObjectPtr<GtkBox>::adopt(GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)));
+    // Packed at the end, so a menu bar packed at the start sits above it.
+    gtk_box_pack_end(box.get(), GTK_WIDGET(view.get()), TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(window.get()), GTK_WIDGET(box.get()));
+
+    gtk_window_set_title(window.get(), description.title.c_str());
+    gtk_window_set_decorated(window.get(), description.decorations);
+    apply_geometry(window.get(), box.get(), description);
+    if (description.transparent) make_transparent(window.get(), view.get());
+
+    // Every window gets the application's accelerators; only a decorated one shows the menu bar.
+    if (const AppMenu* menu = app->menu()) menu->install(window.get(), description.decorations ? box.get() : nullptr);
+
+    auto self = std::make_shared<WebWindow>(std::move(app), description.label, std::move(window), std::move(box),
+                                            std::move(view));
+    self->connect_window_events();
+    self->connect_web_view(description);
+
+    const std::string address = address_of(description.content);
+    webkit_web_view_load_uri(self->web_view(), address.c_str());
+    gtk_widget_show_all(GTK_WIDGET(self->content_box()));
+    if (description.visible) gtk_window_present(self->native_window());
+    return self;
+}
+
+WebWindow::WebWindow(std::shared_ptr<GtkApp> app, std::string label, GObjectPtr<GtkWindow> window,
+                     GObjectPtr<GtkBox> content_box, GObjectPtr<WebKitWebView> view)
+    : app_(std::move(app)),
+      label_(std::move(label)),
+      window_(std::move(window)),
+      content_box_(std::move(content_box)),
+      view_(std::move(view)) {}
+
+void WebWindow::connect_web_view(WindowDescription& description) {
+    new_windows_ = std::make_unique<NewWindowRequests>(view_.get(), std::move(description.on_new_window));
+    navigations_ = std::make_unique<NavigationDecisions>(view_.get(), std::move(description.on_navigation), *new_windows_);
+    answer_media_requests(view_.get(), std::move(description.on_media_permission));
+    page_loads_ = std::make_unique<PageLoadReports>(view_.get(), std::move(description.on_page_load), weak_from_this());
+}
+
+void WebWindow::connect_window_events() {
+    destroy_ = SignalConnection(window_.get(), "destroy", G_CALLBACK(on_destroy), this);
+    size_allocate_ = SignalConnection(window_.get(), "size-allocate", G_CALLBACK(on_size_allocate), this);
+    active_changed_ = SignalConnection(window_.get(), "notify::is-active", G_CALLBACK(on_active_changed), this);
+}
+
+void WebWindow::raise(const WindowEvent& event) {
+    // A copy: a listener may add listeners, or the event may be the window's last.
+    const auto listeners = listeners_;
+    for (const auto& listener : listeners) (*listener)(event);
+}
+
+Result<> WebWindow::show_impl() {
+    gtk_widget_show(GTK_WIDGET(window_.get()));
+    gtk_window_present(window_.get());
+    return {};
+}
+
+Result<> WebWindow::focus_impl() {
+    GtkWidget* widget = GTK_WIDGET(window_.get());
+    if (!gtk_widget_get_visible(widget)) return {};
+    GdkWindow* native = gtk_widget_get_window(widget);
+    if (native == nullptr || (gdk_window_get_state(native) & GDK_WINDOW_STATE_ICONIFIED) != 0) return {};
+    gtk_window_present_with_time(window_.get(), gtk_get_current_event_time());
+    return {};
+}
+
+Result<> WebWindow::close_impl() {
+    // gtk_window_close ignores a window that was never realised (created hidden and never shown); realising
+    // it creates its native window without mapping it, so the close request goes through like the user's.
+    gtk_widget_realize(GTK_WIDGET(window_.get()));
+    gtk_window_close(window_.get());
+    return {};
+}
+
+Result<Appearance> WebWindow::appearance_impl() const { return current_appearance(); }
+
+Result<> WebWindow::set_background_impl(Rgba colour) {
+    const GdkRGBA rgba = to_gdk(colour);
+    gchar* css_colour = gdk_rgba_to_string(&rgba);
+    const std::string css = std::string("window { background-color: ") + css_colour + "; }";
+    g_free(css_colour);
+
+    if (!background_) {
+        background_ = GObjectPtr<GtkCssProvider>::adopt(gtk_css_provider_new());
+        gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window_.get())),
+                                       GTK_STYLE_PROVIDER(background_.get()), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    }
+    GError* error = nullptr;
+    if (!gtk_css_provider_load_from_data(background_.get(), css.c_str(), -1, &error)) {
+        std::string description = "GTK refused the window background: ";
+        description += error != nullptr ? error->message : "unknown CSS error";
+        g_clear_error(&error);
+        return fail(std::move(description));
+    }
+    webkit_web_view_set_background_color(view_.get(), &rgba);
+    return {};
+}
+
+void WebWindow::add_listener_impl(WindowListener listener) {
+    listeners_.push_back(std::make_shared<WindowListener>(std::move(listener)));
+}
+
+AppHandle WebWindow::app_impl() const { return AppHandle(app_); }
+
+void WebWindow::on_destroy(GtkWidget*, gpointer self) { static_cast<WebWindow*>(self)->destroyed(); }
+
+void WebWindow::on_size_allocate(GtkWidget* widget, GdkRectangle*, gpointer self) {
+    auto& window = *static_cast<WebWindow*>(self);
+    gint width = 0, height = 0;
+    gtk_window_get_size(GTK_WINDOW(widget), &width, &height);
+    const Size size{static_cast<std::uint32_t>(width < 0 ? 0 : width), static_cast<std::uint32_t>(height < 0 ? 0 : height)};
+    if (window.last_size_ == size) return;
+    window.last_size_ = size;
+    window.raise(Resized{size});
+}
+
+void WebWindow::on_active_changed(GObject* native, GParamSpec*, gpointer self) {
+    static_cast<WebWindow*>(self)->raise(FocusChanged{gtk_window_is_active(GTK_WINDOW(native)) != FALSE});
+}
+
+// "destroy" runs before GTK destroys the children, so the web view's handlers are gone before the view
+// is torn down and no callback sees a dying view.
+void WebWindow::destroyed() {
+    auto keep_alive = shared_from_this();
+    page_loads_->release();
+    navigations_->release();
+    new_windows_->release();
+    size_allocate_.disconnect();
+    active_changed_.disconnect();
+    destroy_.disconnect();
+    // From here on the window counts as destroyed, also for its Destroyed listeners.
+    background_.reset();
+    view_.reset();
+    content_box_.reset();
+    window_.reset();
+
+    raise(Destroyed{});
+    // Listeners may hold handles to this window or the application; dropping them breaks those cycles.
+    listeners_.clear();
+    app_->window_destroyed(label_);
+}
+
+}  // namespace toolkit::gtk

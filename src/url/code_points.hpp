@@ -1,0 +1,67 @@
+#pragma once
+// Code point classes of the URL Standard and the Encoding Standard's UTF-8 decoder.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace url {
+
+constexpr bool is_ascii_alpha(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+constexpr bool is_ascii_hex_digit(char c) noexcept {
+    return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+constexpr bool is_ascii_alphanumeric(char c) noexcept { return is_ascii_alpha(c) || is_ascii_digit(c); }
+constexpr char to_ascii_lower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+constexpr unsigned hex_value(char c) noexcept {
+    if (is_ascii_digit(c)) return static_cast<unsigned>(c - '0');
+    return static_cast<unsigned>(to_ascii_lower(c) - 'a' + 10);
+}
+
+// C0 control or space, stripped from both ends of the input.
+constexpr bool is_c0_control_or_space(char c) noexcept { return static_cast<unsigned char>(c) <= 0x20; }
+constexpr bool is_ascii_tab_or_newline(char c) noexcept { return c == '\t' || c == '\n' || c == '\r'; }
+
+constexpr bool is_forbidden_host_code_point(char c) noexcept {
+    switch (c) {
+    case '\0': case '\t': case '\n': case '\r': case ' ': case '#': case '/': case ':': case '<':
+    case '>': case '?': case '@': case '[': case '\\': case ']': case '^': case '|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr bool is_forbidden_domain_code_point(char c) noexcept {
+    const auto u = static_cast<unsigned char>(c);
+    return is_forbidden_host_code_point(c) || u <= 0x1F || c == '%' || u == 0x7F;
+}
+
+// "C:" or "C|".
+constexpr bool is_windows_drive_letter(std::string_view s) noexcept {
+    return s.size() == 2 && is_ascii_alpha(s[0]) && (s[1] == ':' || s[1] == '|');
+}
+constexpr bool is_normalized_windows_drive_letter(std::string_view s) noexcept {
+    return s.size() == 2 && is_ascii_alpha(s[0]) && s[1] == ':';
+}
+// A drive letter followed by the end or by one of "/\?#".
+constexpr bool starts_with_windows_drive_letter(std::string_view s) noexcept {
+    if (s.size() < 2 || !is_windows_drive_letter(s.substr(0, 2))) return false;
+    if (s.size() == 2) return true;
+    const char c = s[2];
+    return c == '/' || c == '\\' || c == '?' || c == '#';
+}
+
+bool is_ascii(std::string_view s) noexcept;
+
+// Decodes one code point at s[i] (i < s.size()) as the Encoding Standard's UTF-8 decoder does: an
+// ill-formed sequence yields U+FFFD and consumes only its maximal valid prefix. Returns the byte count.
+std::size_t decode_utf8(std::string_view s, std::size_t i, char32_t& code_point) noexcept;
+
+void append_utf8(std::string& out, char32_t code_point);
+
+// s with every ill-formed sequence replaced by U+FFFD.
+std::string to_well_formed_utf8(std::string_view s);
+
+}  // namespace url

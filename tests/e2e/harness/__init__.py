@@ -1,0 +1,28 @@
+"""End-to-end harness: the real marbleck-desktop binary in a real X display.
+
+One module per responsibility:
+
+- waiting     wait_for / holds_for: poll an observation against a deadline (no fixed sleeps).
+- display     Display: a private Xvfb (-displayfd), optional compositor; XSettings: an xsettingsd
+              with a rewritable settings file.
+- profile     Profile: private HOME, XDG_RUNTIME_DIR and XDG data/config/cache dirs.
+- bus         SessionBus: a private D-Bus session bus, only for tests that need one.
+- server      TestServer: a loopback HTTP server with per-test routes, a request log and the
+              /report endpoint that test pages post what they observe to.
+- pages       page(): HTML documents whose scripts report back to the server.
+- proxy       ConnectProxy: a recording HTTP proxy that answers every request with 502.
+- shell       Shell: the binary started with a hermetic environment, its output and exit.
+- windows     Windows: read top-level windows (title, class, geometry, map state, depth, hints,
+              focus) and act on them like a user (close request, focusing another window).
+- screenshot  screenshot(): the root window as an Image of RGB pixels.
+- case        ShellTestCase: a unittest base class that wires the above for one test.
+
+A test typically reads:
+
+    class T(ShellTestCase):
+        def test_x(self):
+            server = self.server()
+            server.add("/", page(...))
+            shell = self.launch(server.url("/"))
+            splash = self.wait_for_window(SPLASH)
+"""

@@ -1,0 +1,66 @@
+"""ShellTestCase: one test's display, profile, servers and launches, all stopped when it ends."""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+from .display import Display
+from .profile import Profile
+from .server import TestServer
+from .shell import Shell, shell_env
+from .windows import Windows
+
+BINARY_VARIABLE = "MARBLECK_DESKTOP_BINARY"
+
+
+class ShellTestCase(unittest.TestCase):
+    """Base class: setUp gives self.display (a fresh Xvfb), self.windows and self.profile.
+
+    Class attributes a subclass may set: `compositor = True` runs xcompmgr; `xsettings = {...}`
+    runs xsettingsd with those settings (self.xsettings then rewrites them). The binary's path
+    comes from the environment variable MARBLECK_DESKTOP_BINARY.
+    """
+
+    compositor = False
+    xsettings = None
+
+    def setUp(self):
+        self.binary = os.environ.get(BINARY_VARIABLE)
+        if not self.binary or not os.access(self.binary, os.X_OK):
+            self.fail(f"{BINARY_VARIABLE} must name the built marbleck-desktop (got {self.binary!r})")
+        self.workdir = tempfile.mkdtemp(prefix="marbleck-e2e-")
+        self.addCleanup(shutil.rmtree, self.workdir, ignore_errors=True)
+        self.display = Display(self.workdir)
+        self.addCleanup(self.display.stop)
+        if self.compositor:
+            self.display.start_compositor()
+        if self.xsettings is not None:
+            self.xsettings = self.display.start_xsettings(type(self).xsettings)
+        self.windows = Windows(self.display.name)
+        self.addCleanup(self.windows.close)
+        self.profile = Profile(os.path.join(self.workdir, "profile"))
+
+    def server(self, host="127.0.0.1"):
+        """A TestServer on `host`, stopped at the end of the test."""
+        server = TestServer(host)
+        self.addCleanup(server.stop)
+        return server
+
+    def launch(self, url=None, debug=None, env=None, profile=None, name="shell"):
+        """Start the binary on this display (see shell_env for `url`, `debug` and `env`).
+
+        Its process group is killed at the end of the test, and its stderr printed (ctest shows
+        it when the test fails).
+        """
+        environment = shell_env(self.display, profile or self.profile, url=url, debug=debug, extra=env)
+        shell = Shell(self.binary, environment, self.workdir, name=name)
+        self.addCleanup(self._dump, shell, name)
+        self.addCleanup(shell.stop)
+        return shell
+
+    @staticmethod
+    def _dump(shell, name):
+        sys.stdout.write(f"--- {name} stderr ---\n{shell.stderr_text()}--- end of {name} stderr ---\n")
+        sys.stdout.flush()

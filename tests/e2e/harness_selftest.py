@@ -1,0 +1,136 @@
+"""Checks the harness on its own, with a small X client standing in for the shell: the display,
+window reading, the close request, focus, screenshots, the server's routes and reports, the proxy."""
+
+import json
+import os
+import sys
+import shutil
+import tempfile
+import textwrap
+import threading
+import unittest
+import urllib.error
+import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness.display import Display  # noqa: E402
+from harness.profile import Profile  # noqa: E402
+from harness.proxy import ConnectProxy  # noqa: E402
+from harness.screenshot import screenshot  # noqa: E402
+from harness.server import Gate, TestServer  # noqa: E402
+from harness.shell import Shell, shell_env  # noqa: E402
+from harness.waiting import Timeout, wait_for  # noqa: E402
+from harness.windows import Windows  # noqa: E402
+
+# A stand-in client: one undecorated, fixed-size 420x300 window at (750, 390) painted red, which
+# exits with status 0 on WM_DELETE_WINDOW.
+STAND_IN = textwrap.dedent("""
+    import sys
+    from Xlib import X, Xutil, display
+    d = display.Display()
+    screen = d.screen()
+    red = screen.default_colormap.alloc_color(65535, 0, 0).pixel
+    w = screen.root.create_window(750, 390, 420, 300, 0, X.CopyFromParent, background_pixel=red,
+                                  event_mask=X.StructureNotifyMask)
+    w.set_wm_name("Stand-in")
+    w.set_wm_class("stand-in", "Stand-in")
+    w.set_wm_normal_hints(flags=Xutil.PMinSize | Xutil.PMaxSize, min_width=420, min_height=300,
+                          max_width=420, max_height=300)
+    motif = d.intern_atom("_MOTIF_WM_HINTS")
+    w.change_property(motif, motif, 32, [2, 0, 0, 0, 0])
+    protocols, delete = d.intern_atom("WM_PROTOCOLS"), d.intern_atom("WM_DELETE_WINDOW")
+    w.set_wm_protocols([delete])
+    w.map()
+    while True:
+        e = d.next_event()
+        if e.type == X.ClientMessage and e.client_type == protocols and e.data[1][0] == delete:
+            sys.exit(0)
+""")
+
+
+class HarnessTest(unittest.TestCase):
+    def setUp(self):
+        self.workdir = tempfile.mkdtemp(prefix="marbleck-harness-")
+        self.addCleanup(shutil.rmtree, self.workdir, ignore_errors=True)
+
+    def test_window_reading_close_request_focus_and_screenshot(self):
+        display = Display(self.workdir)
+        self.addCleanup(display.stop)
+        windows = Windows(display.name)
+        self.addCleanup(windows.close)
+        script = os.path.join(self.workdir, "stand_in.py")
+        with open(script, "w") as out:
+            out.write(STAND_IN)
+        env = shell_env(display, Profile(os.path.join(self.workdir, "p")))
+        client = Shell(sys.executable, env, self.workdir, args=[script])
+        self.addCleanup(client.stop)
+        info = windows.wait_window(10, title="Stand-in", viewable=True)
+        self.assertEqual((info.position, info.size, info.decorated, info.resizable, info.wm_class),
+                         ((750, 390), (420, 300), False, False, ("stand-in", "Stand-in")))
+        image = screenshot(display)
+        self.assertEqual((image.width, image.height), (1920, 1080))
+        self.assertEqual(image.pixel(750 + 10, 390 + 10), (255, 0, 0))
+        self.assertEqual(image.pixel(10, 10), (0, 0, 0))
+        decoy = windows.focus_other_window()
+        self.assertEqual(windows.focused(), decoy)
+        self.assertNotIn(decoy, [w.id for w in windows.toplevels()])
+        windows.request_close(info.id)
+        self.assertEqual(client.wait_exit(10), 0)
+
+    def test_server_routes_gates_reports_and_proxy(self):
+        server = TestServer("127.0.0.1")
+        self.addCleanup(server.stop)
+        gate = Gate()
+        server.add("/held", "rest", head="head-", gate=gate, headers=[("Set-Cookie", "a=1")])
+        server.add("/page", "<p>hi</p>")
+        with urllib.request.urlopen(server.url("/page?x=1"), timeout=5) as reply:
+            self.assertEqual(reply.read(), b"<p>hi</p>")
+        self.assertEqual(server.wait_request("/page", 5)[0].path, "/page?x=1")
+        results = []
+        reader = threading.Thread(target=lambda: results.append(
+            urllib.request.urlopen(server.url("/held"), timeout=10)))
+        reader.start()
+        server.wait_request("/held", 5)
+        reader.join()
+        reply = results[0]
+        self.assertEqual(reply.headers["Set-Cookie"], "a=1")
+        self.assertEqual(reply.read(5), b"head-")
+        gate.open()
+        self.assertEqual(reply.read(), b"rest")
+        request = urllib.request.Request(server.url("/report"), data=json.dumps({"k": 1}).encode())
+        urllib.request.urlopen(request, timeout=5).read()
+        beacon = server.url("/report?data=" + urllib.request.quote(json.dumps({"k": 2})))
+        urllib.request.urlopen(beacon, timeout=5).read()
+        self.assertEqual([r.data for r in server.reports()], [{"k": 1}, {"k": 2}])
+        self.assertEqual(server.wait_report({"k": 2}, 1).host, f"127.0.0.1:{server.port}")
+        with self.assertRaises(Timeout):
+            wait_for(lambda: server.reports({"k": 3}), 0.2, "nothing")
+
+        proxy = ConnectProxy()
+        self.addCleanup(proxy.stop)
+        opener = urllib.request.build_opener(urllib.request.ProxyHandler({"http": proxy.url}))
+        with self.assertRaises(urllib.error.HTTPError):
+            opener.open("http://app.example.test/x", timeout=5)
+        self.assertEqual(proxy.wait_request("GET", "http://app.example.test/x", 5).method, "GET")
+
+    def test_compositor_and_xsettings_start_and_change(self):
+        display = Display(self.workdir)
+        self.addCleanup(display.stop)
+        display.start_compositor()
+        settings = display.start_xsettings({"Net/ThemeName": "Adwaita", "Gtk/EnableAnimations": 1})
+        settings.set({"Net/ThemeName": "Adwaita-dark", "Gtk/EnableAnimations": 0})
+        with open(os.path.join(self.workdir, "xsettingsd.conf")) as conf:
+            self.assertEqual(conf.read(), 'Net/ThemeName "Adwaita-dark"\nGtk/EnableAnimations 0\n')
+
+    def test_second_loopback_host(self):
+        server = TestServer("127.0.0.2")
+        self.addCleanup(server.stop)
+        server.add("/", "other host")
+        with urllib.request.urlopen(server.url("/"), timeout=5) as reply:
+            self.assertEqual(reply.read(), b"other host")
+        self.assertEqual(server.requests[0].host, f"127.0.0.2:{server.port}")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,66 @@
+"""After the reveal, every later finished page load of main, and the boot timer when it fires
+later, show and focus main again.
+
+Without a window manager there is no iconify or _NET_ACTIVE_WINDOW to read; what a user would see
+is the keyboard focus, so the tests give it to a window of their own (as switching to another
+application would) and watch it come back to main.
+"""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness.case import ShellTestCase  # noqa: E402
+from harness.pages import REPORT_JS, page  # noqa: E402
+from harness.server import Gate  # noqa: E402
+from harness.waiting import wait_for  # noqa: E402
+from product import BOOT_TIMEOUT, EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
+
+# Goes on to /second once the test opens the gate on /next.
+FIRST_PAGE = page('fetch("/next").then(() => { location.href = "/second"; });', body="first")
+SECOND_PAGE = page(f'({REPORT_JS})({{page: "second"}});', body="second")
+
+
+class RevealAgainTest(ShellTestCase):
+    def reveal(self):
+        """Launch on FIRST_PAGE; return (main, the gate that sends it on, when splash was seen)."""
+        server = self.server()
+        gate = Gate()
+        server.add("/", FIRST_PAGE)
+        server.add("/next", "go", content_type="text/plain", gate=gate)
+        server.add("/second", SECOND_PAGE)
+        self.launch(server.url("/"))
+        self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **SPLASH)
+        splash_seen = time.monotonic()
+        main = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, **MAIN)
+        self.wait_focus(main, "the reveal to focus main")
+        return server, main, gate, splash_seen
+
+    def wait_focus(self, main, what):
+        wait_for(lambda: self.windows.focused() == main.id, EVENT_TIMEOUT,
+                 lambda: f"{what} (focus is on {self.windows.focused()})")
+
+    def test_later_finished_load_shows_and_focuses_main(self):
+        server, main, gate, splash_seen = self.reveal()
+        self.windows.focus_other_window()
+        gate.open()
+        server.wait_report({"page": "second"}, EVENT_TIMEOUT)
+        self.wait_focus(main, "the second page's load to focus main")
+        self.assertTrue(self.windows.info(main.id).viewable)
+        if time.monotonic() - splash_seen >= BOOT_TIMEOUT - 1:
+            self.skipTest("this machine was too slow to tell the page load from the boot timer")
+
+    def test_boot_timer_focuses_main_after_an_earlier_reveal(self):
+        _, main, _, splash_seen = self.reveal()
+        self.windows.focus_other_window()
+        wait_for(lambda: self.windows.focused() == main.id, BOOT_TIMEOUT + 25,
+                 "the boot timer to focus main")
+        self.assertGreaterEqual(time.monotonic() - splash_seen, BOOT_TIMEOUT - 1,
+                                "main took the focus back before the boot timer fired")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,160 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "shell/diagnostics.hpp"
+
+namespace {
+
+// Points standard error at a sequenced-packet socket for the test's life: each write(2) arrives
+// as one record, so a line split over several writes shows up as several records.
+class StderrRecords : public testing::Test {
+protected:
+    void SetUp() override {
+        int sockets[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sockets), 0);
+        reader_ = sockets[0];
+        saved_stderr_ = ::dup(STDERR_FILENO);
+        ASSERT_GE(saved_stderr_, 0);
+        ASSERT_EQ(::dup2(sockets[1], STDERR_FILENO), STDERR_FILENO);
+        ::close(sockets[1]);
+    }
+
+    void TearDown() override {
+        ::dup2(saved_stderr_, STDERR_FILENO);
+        ::close(saved_stderr_);
+        ::close(reader_);
+    }
+
+    // Every record written so far.
+    std::vector<std::string> records() {
+        std::vector<std::string> result;
+        std::vector<char> buffer(1 << 20);
+        for (;;) {
+            const ssize_t n = ::recv(reader_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+            if (n < 0) break;
+            result.emplace_back(buffer.data(), static_cast<std::size_t>(n));
+        }
+        return result;
+    }
+
+    int reader_ = -1;
+    int saved_stderr_ = -1;
+};
+
+TEST_F(StderrRecords, EachLineIsOneCompleteWrite) {
+    shell::write_diagnostic("[marbleck-desktop] off-origin navigation: {}",
+                            std::string_view("https://example.com/"));
+    shell::write_diagnostic("[marbleck-desktop] could not open {} externally: {}", std::string("mailto:a@b"),
+                            "Operation not supported");
+    shell::write_diagnostic("[marbleck-desktop] MARBLECK_DESKTOP_URL is not a URL ({}); opening {} instead",
+                            "empty host", "https://app.marbleck.com/?app=desktop");
+    EXPECT_EQ(records(),
+              (std::vector<std::string>{
+                  "[marbleck-desktop] off-origin navigation: https://example.com/\n",
+                  "[marbleck-desktop] could not open mailto:a@b externally: Operation not supported\n",
+                  "[marbleck-desktop] MARBLECK_DESKTOP_URL is not a URL (empty host); opening "
+                  "https://app.marbleck.com/?app=desktop instead\n",
+              }));
+}
+
+TEST_F(StderrRecords, ArgumentsAreInsertedVerbatim) {
+    // Braces, percent signs, line breaks and bytes of any kind in an argument are not formatting.
+    const std::string argument = std::string("{}{%s}\\n\n\x01\xff") + std::string(1, '\0') + "end";
+    shell::write_diagnostic("[marbleck-desktop] off-origin navigation: {}", argument);
+    EXPECT_EQ(records(),
+              std::vector<std::string>{"[marbleck-desktop] off-origin navigation: " + argument + "\n"});
+}
+
+TEST_F(StderrRecords, ALongLineIsStillOneWrite) {
+    const std::string url = "https://example.com/" + std::string(64 * 1024, 'a');
+    shell::write_diagnostic("[marbleck-desktop] off-origin navigation: {}", url);
+    EXPECT_EQ(records(), std::vector<std::string>{"[marbleck-desktop] off-origin navigation: " + url + "\n"});
+}
+
+TEST_F(StderrRecords, LeavesErrnoAlone) {
+    errno = ENOENT;
+    shell::write_diagnostic("[marbleck-desktop] off-origin navigation: {}", "about:blank");
+    EXPECT_EQ(errno, ENOENT);
+}
+
+// A standard error that refuses every line. The child writes several lines and then checks that
+// nothing of the write is left behind: no pending SIGPIPE, the signal mask and SIGPIPE's
+// disposition as they were, errno untouched.
+enum class Refusal { closed, full_device, reader_gone };
+
+struct RefusalCase {
+    const char* name;
+    Refusal refusal;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnwritableStderr : public testing::TestWithParam<RefusalCase> {};
+
+[[noreturn]] void child_writes_lines(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::closed:
+            ::close(STDERR_FILENO);
+            break;
+        case Refusal::full_device: {
+            const int full = ::open("/dev/full", O_WRONLY);
+            if (full < 0 || ::dup2(full, STDERR_FILENO) != STDERR_FILENO) ::_exit(10);
+            break;
+        }
+        case Refusal::reader_gone: {
+            int pipe_ends[2];
+            if (::pipe(pipe_ends) != 0 || ::dup2(pipe_ends[1], STDERR_FILENO) != STDERR_FILENO) ::_exit(10);
+            ::close(pipe_ends[0]);
+            ::close(pipe_ends[1]);
+            break;
+        }
+    }
+    sigset_t mask_before;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask_before);
+
+    for (int i = 0; i < 5; ++i) {
+        errno = 0;
+        shell::write_diagnostic("[marbleck-desktop] could not follow the appearance change: {}", "test");
+        if (errno != 0) ::_exit(11);
+    }
+
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE)) ::_exit(12);
+    sigset_t mask_after;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask_after);
+    if (sigismember(&mask_after, SIGPIPE) != sigismember(&mask_before, SIGPIPE)) ::_exit(13);
+    struct sigaction disposition {};
+    sigaction(SIGPIPE, nullptr, &disposition);
+    if (disposition.sa_handler != SIG_DFL) ::_exit(14);
+    ::_exit(0);
+}
+
+TEST_P(UnwritableStderr, TheLinesAreLostAndTheProcessCarriesOn) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) child_writes_lines(GetParam().refusal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnwritableStderr,
+                         testing::Values(RefusalCase{"closed", Refusal::closed},
+                                         RefusalCase{"full_device", Refusal::full_device},
+                                         RefusalCase{"reader_gone", Refusal::reader_gone}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <variant>
+
+#include "assets/packaged_assets.hpp"
+#include "shell/run.hpp"
+#include "shell/start_url.hpp"
+#include "shell_test_support.hpp"
+#include "toolkit/fake/fake_app.hpp"
+#include "toolkit/fake/launch.hpp"
+
+namespace {
+
+using shell_test::calls;
+using toolkit::fake::FakeApp;
+using toolkit::fake::Launch;
+
+std::string regex_escaped(std::string_view text) {
+    std::string escaped;
+    for (char c : text) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) escaped.push_back('\\');
+        escaped.push_back(c);
+    }
+    return escaped;
+}
+
+void write_stderr(const std::string& text) { [[maybe_unused]] auto written = ::write(2, text.data(), text.size()); }
+
+// Inside the child: once the setup hook has run, report what the shell built, finish main's first load,
+// then close main so the loop ends as it does when the last window closes.
+void report_then_close_everything(FakeApp& fake) {
+    (void)fake.handle().post([&fake] {
+        auto main = fake.window("main");
+        const auto* address = std::get_if<url::Url>(&main->description().content);
+        main->fire_page_load(toolkit::PageLoad::finished, *address);
+
+        std::string report = "calls:";
+        for (const std::string& call : calls(fake)) report += " " + call + ",";
+        const toolkit::Context& context = fake.context();
+        const auto boot_document = context.packaged_document("/index.html");
+        report += "\nmain: " + std::string(address->href()) + "\ncontext: " + context.product_name + " " +
+                  context.version + " " + context.package_name + " id=" +
+                  std::to_string(context.application_id.size()) +
+                  " icon=" + std::to_string(context.default_icon_rgba.size()) +
+                  " boot=" + (boot_document && boot_document == assets::packaged_assets().get("/index.html") ? "packaged" : "wrong") +
+                  " opener=" + std::to_string(fake.config().external_opener) +
+                  " menu=" + std::to_string(fake.config().default_menu) + "\n";
+        write_stderr(report);
+        (void)fake.handle().find_window("main")->close();
+    });
+}
+
+const std::string EXPECTED_REPORT =
+    "calls: post, create splash, create main, find main, appearance main, set_background main #FAFAFA, listen main, "
+    "find main, show main, focus main, find splash, close splash,\n";
+const std::string EXPECTED_CONTEXT = "context: Marbleck 0\\.2\\.1 marbleck-desktop id=19 icon=4096 boot=packaged opener=1 menu=1\n";
+
+TEST(RunTest, AssemblesBuildsAndRunsUntilTheLastWindowHasClosedThenExitsWithZero) {
+    EXPECT_EXIT(
+        {
+            unsetenv(shell::START_URL_VARIABLE);
+            toolkit::fake::set_launch(Launch{.build_error = std::nullopt, .prepare = report_then_close_everything});
+            shell::run();
+        },
+        testing::ExitedWithCode(0),
+        "^" + regex_escaped(EXPECTED_REPORT) + "main: " + regex_escaped(shell::DEFAULT_START_URL) + "\n" +
+            EXPECTED_CONTEXT + "$");
+}
+
+TEST(RunTest, TheFallbackLineIsTheFirstOutputAndMainOpensTheDefault) {
+    EXPECT_EXIT(
+        {
+            setenv(shell::START_URL_VARIABLE, "not a url", 1);
+            toolkit::fake::set_launch(Launch{.build_error = std::nullopt, .prepare = report_then_close_everything});
+            shell::run();
+        },
+        testing::ExitedWithCode(0),
+        "^\\[marbleck-desktop\\] MARBLECK_DESKTOP_URL is not a URL \\(relative URL without a base\\); opening " +
+            regex_escaped(shell::DEFAULT_START_URL) + " instead\n" + regex_escaped(EXPECTED_REPORT) +
+            "main: " + regex_escaped(shell::DEFAULT_START_URL) + "\n");
+}
+
+TEST(RunTest, AValidOverrideIsWhatMainOpens) {
+    EXPECT_EXIT(
+        {
+            setenv(shell::START_URL_VARIABLE, "  HTTPS://Dev.Test:443/start?x=1  ", 1);
+            toolkit::fake::set_launch(Launch{.build_error = std::nullopt, .prepare = report_then_close_everything});
+            shell::run();
+        },
+        testing::ExitedWithCode(0), "\nmain: https://dev\\.test/start\\?x=1\n");
+}
+
+TEST(RunTest, ABuildFailureIsAFatalReport) {
+    EXPECT_DEATH(
+        {
+            unsetenv(shell::START_URL_VARIABLE);
+            toolkit::fake::set_launch(Launch{.build_error = "cannot open display", .prepare = nullptr});
+            shell::run();
+        },
+        "^error while running the Marbleck desktop shell: cannot open display\n$");
+}
+
+TEST(RunTest, AMainWindowThatCannotBeCreatedIsTheSetupReport) {
+    EXPECT_DEATH(
+        {
+            unsetenv(shell::START_URL_VARIABLE);
+            toolkit::fake::set_launch(Launch{
+                .build_error = std::nullopt,
+                .prepare = [](FakeApp& fake) { fake.fail_create("main", "no web view"); },
+            });
+            shell::run();
+        },
+        "^Failed to setup app: error encountered during setup hook: no web view\n$");
+}
+
+}  // namespace

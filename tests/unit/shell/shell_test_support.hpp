@@ -1,0 +1,43 @@
+#pragma once
+// Shared by the shell's tests: parsed URLs, the fake's call log, and standard error captured in-process.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/fake/fake_app.hpp"
+#include "url/url.hpp"
+
+namespace shell_test {
+
+// A URL the test knows to be valid.
+url::Url parse_url(std::string_view text);
+
+// A fake app with the external opener registered, as the shell builds it.
+std::shared_ptr<toolkit::fake::FakeApp> app_with_opener();
+
+// The fake's call log without the lookup that the seam itself makes before each window creation
+// (its duplicate-label check), so a log reads as the shell's own calls.
+std::vector<std::string> calls(const toolkit::fake::FakeApp& app);
+
+// Points file descriptor 2 at a temporary file for the fixture's life; the shell's lines are written
+// there with write(2), so nothing of them is lost in a buffer.
+class StderrCapture {
+public:
+    StderrCapture();
+    ~StderrCapture();
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    // Everything written to fd 2 since the capture began.
+    std::string text() const;
+
+private:
+    int saved_ = -1;
+    int file_ = -1;
+};
+
+}  // namespace shell_test
