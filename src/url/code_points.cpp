@@ -74,6 +74,18 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
+bool is_well_formed_utf8(std::string_view s) noexcept {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        char32_t cp = 0;
+        const std::size_t n = decode_utf8(s, i, cp);
+        // U+FFFD itself is well-formed: three bytes EF BF BD.
+        if (cp == 0xFFFD && n != 3) return false;
+        i += n;
+    }
+    return true;
+}
+
 std::string to_well_formed_utf8(std::string_view s) {
     std::string out;
     out.reserve(s.size());

@@ -23,19 +23,30 @@ constexpr unsigned hex_value(char c) noexcept {
 constexpr bool is_c0_control_or_space(char c) noexcept { return static_cast<unsigned char>(c) <= 0x20; }
 constexpr bool is_ascii_tab_or_newline(char c) noexcept { return c == '\t' || c == '\n' || c == '\r'; }
 
-constexpr bool is_forbidden_host_code_point(char c) noexcept {
-    switch (c) {
-    case '\0': case '\t': case '\n': case '\r': case ' ': case '#': case '/': case ':': case '<':
-    case '>': case '?': case '@': case '[': case '\\': case ']': case '^': case '|':
-        return true;
-    default:
-        return false;
+namespace detail {
+constexpr unsigned char forbidden_host = 1;
+constexpr unsigned char forbidden_domain = 2;
+constexpr auto forbidden_code_points = [] {
+    struct Table {
+        unsigned char bits[256];
+    } table{};
+    for (const char c : std::string_view("\0\t\n\r #/:<>?@[\\]^|", 17)) {
+        table.bits[static_cast<unsigned char>(c)] = forbidden_host | forbidden_domain;
     }
+    for (unsigned c = 0; c < 0x20; ++c) table.bits[c] |= forbidden_domain;
+    table.bits['%'] |= forbidden_domain;
+    table.bits[0x7F] |= forbidden_domain;
+    return table;
+}();
+}  // namespace detail
+
+constexpr bool is_forbidden_host_code_point(char c) noexcept {
+    return (detail::forbidden_code_points.bits[static_cast<unsigned char>(c)] & detail::forbidden_host) != 0;
 }
 
+// The forbidden host code points, C0 controls, "%" and U+007F.
 constexpr bool is_forbidden_domain_code_point(char c) noexcept {
-    const auto u = static_cast<unsigned char>(c);
-    return is_forbidden_host_code_point(c) || u <= 0x1F || c == '%' || u == 0x7F;
+    return (detail::forbidden_code_points.bits[static_cast<unsigned char>(c)] & detail::forbidden_domain) != 0;
 }
 
 // "C:" or "C|".
@@ -60,6 +71,8 @@ bool is_ascii(std::string_view s) noexcept;
 std::size_t decode_utf8(std::string_view s, std::size_t i, char32_t& code_point) noexcept;
 
 void append_utf8(std::string& out, char32_t code_point);
+
+bool is_well_formed_utf8(std::string_view s) noexcept;
 
 // s with every ill-formed sequence replaced by U+FFFD.
 std::string to_well_formed_utf8(std::string_view s);

@@ -35,6 +35,7 @@ bool domain_to_ascii(std::string_view domain, std::string& out) {
         for (const char c : domain) out.push_back(to_ascii_lower(c));
         return true;
     }
+    if (is_well_formed_utf8(domain)) return uts46_to_ascii(domain, out);
     return uts46_to_ascii(to_well_formed_utf8(domain), out);
 }
 
@@ -52,23 +53,30 @@ base::Expected<void, ParseError> finish_domain(std::size_t start, std::string& o
 base::Expected<void, ParseError> parse_domain(std::string_view input, std::string& out) {
     const std::size_t start = out.size();
     // The common case, plain ASCII without escapes, in one pass.
+    // A forbidden code point only fails once the domain is known to need no UTS #46 mapping:
+    // "<" followed by U+0338 normalises to U+226E.
     out.append(input);
     bool plain = true;
-    for (std::size_t i = start; i < out.size() && plain; ++i) {
+    bool forbidden = false;
+    for (std::size_t i = start; i < out.size(); ++i) {
         const char c = out[i];
         if (static_cast<unsigned char>(c) >= 0x80 || c == '%') {
             plain = false;
-        } else if (is_forbidden_domain_code_point(c)) {
-            out.resize(start);
-            return fail(ParseError::invalid_domain_character);
-        } else {
-            out[i] = to_ascii_lower(c);
+            break;
         }
+        forbidden = forbidden || is_forbidden_domain_code_point(c);
+        out[i] = to_ascii_lower(c);
     }
-    if (plain) return finish_domain(start, out);
+    if (plain) {
+        if (!forbidden) return finish_domain(start, out);
+        out.resize(start);
+        return fail(ParseError::invalid_domain_character);
+    }
 
     out.resize(start);
-    if (!domain_to_ascii(percent_decode(input), out) || out.size() == start) {
+    const bool escaped = input.find('%') != std::string_view::npos;
+    const bool converted = escaped ? domain_to_ascii(percent_decode(input), out) : domain_to_ascii(input, out);
+    if (!converted || out.size() == start) {
         out.resize(start);
         return fail(ParseError::invalid_international_domain_name);
     }

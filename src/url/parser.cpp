@@ -4,8 +4,8 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <limits>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,10 +36,33 @@ bool is_single_dot_segment(std::string_view s) noexcept {
 }
 
 bool is_double_dot_segment(std::string_view s) noexcept {
-    const auto is_dot = [](std::string_view part) { return is_single_dot_segment(part); };
-    if (s.size() == 2) return s == "..";
-    if (s.size() == 4) return (is_dot(s.substr(0, 1)) && is_dot(s.substr(1))) || (is_dot(s.substr(0, 3)) && is_dot(s.substr(3)));
-    if (s.size() == 6) return is_dot(s.substr(0, 3)) && is_dot(s.substr(3));
+    // "..", ".%2e", "%2e." or "%2e%2e", in any case.
+    switch (s.size()) {
+    case 2: return s == "..";
+    case 4:
+        return (s[0] == '.' && is_single_dot_segment(s.substr(1))) ||
+               (s[3] == '.' && is_single_dot_segment(s.substr(0, 3)));
+    case 6: return is_single_dot_segment(s.substr(0, 3)) && is_single_dot_segment(s.substr(3));
+    default: return false;
+    }
+}
+
+// Eight bytes at a time: a word with no byte below 0x0E holds no tab, LF or CR.
+bool has_tab_or_newline(std::string_view s) noexcept {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (((word - ones * 0x0E) & ~word & highs) == 0) continue;
+        for (std::size_t k = i; k < i + 8; ++k) {
+            if (is_ascii_tab_or_newline(s[k])) return true;
+        }
+    }
+    for (; i < s.size(); ++i) {
+        if (is_ascii_tab_or_newline(s[i])) return true;
+    }
     return false;
 }
 
@@ -50,12 +73,7 @@ public:
     explicit CleanInput(std::string_view input) {
         while (!input.empty() && is_c0_control_or_space(input.front())) input.remove_prefix(1);
         while (!input.empty() && is_c0_control_or_space(input.back())) input.remove_suffix(1);
-        std::size_t first = 0;
-        while (first < input.size() && !(static_cast<unsigned char>(input[first]) <= '\r' &&
-                                         is_ascii_tab_or_newline(input[first]))) {
-            ++first;
-        }
-        if (first == input.size()) {
+        if (!has_tab_or_newline(input)) {
             view_ = input;
             return;
         }

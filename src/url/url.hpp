@@ -12,6 +12,7 @@
 
 namespace url {
 
+// Records come from parse(); a default-constructed Url holds no URL (every getter gives "") and is no base.
 class Url {
 public:
     // The API getters of the URL Standard.

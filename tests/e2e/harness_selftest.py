@@ -5,6 +5,7 @@ import json
 import os
 import sys
 import shutil
+import subprocess
 import tempfile
 import textwrap
 import threading
@@ -14,6 +15,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from harness.bus import SessionBus  # noqa: E402
 from harness.display import Display  # noqa: E402
 from harness.profile import Profile  # noqa: E402
 from harness.proxy import ConnectProxy  # noqa: E402
@@ -98,6 +100,19 @@ class HarnessTest(unittest.TestCase):
         self.assertEqual(reply.read(5), b"head-")
         gate.open()
         self.assertEqual(reply.read(), b"rest")
+        # Without a head, a gated route sends nothing, not even its headers, until the gate opens.
+        whole = Gate()
+        server.add("/whole", "all", gate=whole)
+        replies = []
+        reader = threading.Thread(target=lambda: replies.append(
+            urllib.request.urlopen(server.url("/whole"), timeout=10).read()))
+        reader.start()
+        server.wait_request("/whole", 5)
+        reader.join(0.3)
+        self.assertEqual(replies, [])
+        whole.open()
+        reader.join()
+        self.assertEqual(replies, [b"all"])
         request = urllib.request.Request(server.url("/report"), data=json.dumps({"k": 1}).encode())
         urllib.request.urlopen(request, timeout=5).read()
         beacon = server.url("/report?data=" + urllib.request.quote(json.dumps({"k": 2})))
@@ -122,6 +137,16 @@ class HarnessTest(unittest.TestCase):
         settings.set({"Net/ThemeName": "Adwaita-dark", "Gtk/EnableAnimations": 0})
         with open(os.path.join(self.workdir, "xsettingsd.conf")) as conf:
             self.assertEqual(conf.read(), 'Net/ThemeName "Adwaita-dark"\nGtk/EnableAnimations 0\n')
+
+    def test_session_bus_starts_and_stops(self):
+        bus = SessionBus({"PATH": os.environ.get("PATH", "/usr/bin:/bin")})
+        self.assertTrue(bus.address.startswith("unix:"), bus.address)
+        reply = subprocess.run(["dbus-send", "--bus=" + bus.address, "--print-reply",
+                                "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                "org.freedesktop.DBus.GetId"], capture_output=True, timeout=10)
+        self.assertEqual(reply.returncode, 0, reply.stderr)
+        bus.stop()
+        self.assertIsNotNone(bus._process.poll())
 
     def test_second_loopback_host(self):
         server = TestServer("127.0.0.2")

@@ -29,8 +29,8 @@ LOCKUP_ROWS = range(RADIUS, HEIGHT - 70)
 STALL_ROWS = range(HEIGHT - 70, HEIGHT - 46)
 LEGAL_ROWS = range(HEIGHT - 42, HEIGHT - 18)
 INNER_COLUMNS = range(RADIUS, WIDTH - RADIUS)
-# The stall line starts to fade in six seconds after the card is styled, which is later than any
-# moment this long after the launch began.
+# The stall line fades in six seconds after the card is styled, and the card is styled after the
+# launch began: until this long after the launch, the line cannot have started to show.
 STALL_DELAY = 6.0
 # The boot window closes fifteen seconds after the windows exist; the line must be seen before.
 STALL_DEADLINE = 14.0
@@ -192,7 +192,7 @@ class StallLineTest(BootScreenCase):
         shown = wait_for(lambda: (card := self.card(window)).stall_line_shown() and card,
                          STALL_DEADLINE, "the stall line to fade in")
         self.assertGreaterEqual(time.monotonic() - began, STALL_DELAY)
-        settled = self.settled_card(window, STALL_DEADLINE - (time.monotonic() - began))
+        settled = self.settled_card(window, max(1.0, STALL_DEADLINE - (time.monotonic() - began)))
         self.assertTrue(settled.stall_line_shown(), "the line stays once faded in")
         lockup = first.region(range(WIDTH), LOCKUP_ROWS)
         self.assertEqual(shown.region(range(WIDTH), LOCKUP_ROWS), lockup, "the lockup does not move")

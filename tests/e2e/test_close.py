@@ -2,11 +2,10 @@
 
 import os
 import sys
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness.case import ShellTestCase  # noqa: E402
+from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import page  # noqa: E402
 from harness.server import Gate  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
@@ -39,4 +38,4 @@ class CloseTest(ShellTestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

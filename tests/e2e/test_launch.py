@@ -5,16 +5,15 @@ import os
 import socket
 import sys
 import time
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness.case import ShellTestCase  # noqa: E402
+from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import page  # noqa: E402
 from harness.server import Gate  # noqa: E402
 from harness.waiting import holds_for, wait_for  # noqa: E402
-from product import (BOOT_TIMEOUT, EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, MAIN_MIN_SIZE, SPLASH,  # noqa: E402
-                     SPLASH_SIZE, MAIN_SIZE, TITLE, WM_CLASS_INSTANCE, centred)
+from product import (BOOT_TIMEOUT, EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, MAIN_MIN_SIZE,  # noqa: E402
+                     MAIN_SIZE, SPLASH, SPLASH_SIZE, TITLE, WM_CLASS_INSTANCE, centred)
 
 SERVICE_PAGE = page(body="<h1>service</h1>", title="Service page title")
 # Observed times of two windows are at most a poll apart from the real ones; the boot timer
@@ -22,11 +21,13 @@ SERVICE_PAGE = page(body="<h1>service</h1>", title="Service page title")
 TIMER_LOWER_BOUND = BOOT_TIMEOUT - 1
 
 
-class LaunchTest(ShellTestCase):
-    def gone(self, window):
-        info = self.windows.info(window.id)
-        return info is None or not info.viewable
+def gone(windows, window):
+    """The window is off screen: destroyed or unmapped."""
+    info = windows.info(window.id)
+    return info is None or not info.viewable
 
+
+class LaunchTest(ShellTestCase):
     def test_splash_first_then_main_when_its_page_finishes(self):
         server = self.server()
         gate = Gate()
@@ -46,7 +47,7 @@ class LaunchTest(ShellTestCase):
 
         gate.open()
         main = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, **MAIN)
-        wait_for(lambda: self.gone(splash), EVENT_TIMEOUT, "splash to close")
+        wait_for(lambda: gone(self.windows, splash), EVENT_TIMEOUT, "splash to close")
         self.assertEqual(main.position, centred(MAIN_SIZE))
         self.assertTrue(main.decorated)
         # No window manager enforces size hints under Xvfb, so the minimum is read, not tried.
@@ -73,8 +74,7 @@ class BootTimerTest(ShellTestCase):
         revealed = time.monotonic()
         self.assertGreaterEqual(revealed - splash_seen, TIMER_LOWER_BOUND,
                                 "main came before the boot timer could have fired")
-        wait_for(lambda: (info := self.windows.info(splash.id)) is None or not info.viewable,
-                 EVENT_TIMEOUT, "splash to close")
+        wait_for(lambda: gone(self.windows, splash), EVENT_TIMEOUT, "splash to close")
         self.assertEqual([w.id for w in self.windows.find(viewable=True)], [main.id])
         return revealed
 
@@ -97,4 +97,4 @@ class BootTimerTest(ShellTestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

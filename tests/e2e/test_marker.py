@@ -8,11 +8,10 @@ so no script of a test can run there.
 import json
 import os
 import sys
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness.case import ShellTestCase  # noqa: E402
+from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MARKER, PLATFORM, VERSION  # noqa: E402
 
@@ -120,4 +119,4 @@ class MarkerTest(ShellTestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -4,12 +4,11 @@ service on any port and scheme. With the switch off, no such line at all."""
 
 import os
 import sys
-import unittest
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness.case import ShellTestCase  # noqa: E402
+from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.shell import DIAGNOSTIC_PREFIX  # noqa: E402
 from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT  # noqa: E402
@@ -65,4 +64,4 @@ class NavigationDebugTest(ShellTestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

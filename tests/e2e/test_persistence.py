@@ -3,11 +3,10 @@ the same user directories. The server keeps its port, so both launches see the s
 
 import os
 import sys
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness.case import ShellTestCase  # noqa: E402
+from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
 from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
@@ -47,4 +46,4 @@ class PersistenceTest(ShellTestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

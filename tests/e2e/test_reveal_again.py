@@ -9,11 +9,10 @@ application would) and watch it come back to main.
 import os
 import sys
 import time
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness.case import ShellTestCase  # noqa: E402
+from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.server import Gate  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
@@ -63,4 +62,4 @@ class RevealAgainTest(ShellTestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -8,11 +8,10 @@ GLib's proxy resolver (through libproxy) reads https_proxy, and an https URL rea
 
 import os
 import sys
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness.case import ShellTestCase  # noqa: E402
+from harness.case import ShellTestCase, main  # noqa: E402
 from harness.proxy import ConnectProxy  # noqa: E402
 from harness.shell import DIAGNOSTIC_PREFIX  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
@@ -40,4 +39,4 @@ class StartUrlFallbackTest(ShellTestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -53,7 +53,8 @@ NSWindow* make_native_window(const WindowDescription& description) {
                                                                  defer:NO];
     // Owned by ARC through the toolkit's window; AppKit's own release on close would free it a second time.
     window.releasedWhenClosed = NO;
-    window.title = to_ns_string(description.title) ?: @"";
+    NSString* title = to_ns_string(description.title);
+    window.title = title != nil ? title : @"";
     window.hasShadow = YES;
     if (description.min_inner_size) {
         window.contentMinSize = NSMakeSize(description.min_inner_size->width, description.min_inner_size->height);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "toolkit/builder.hpp"
+#include "toolkit/gtk/gobject_ptr.hpp"
 #include "toolkit/gtk/gtk_app.hpp"
 #include "toolkit/gtk/local_scheme.hpp"
 #include "toolkit/gtk/web_context.hpp"
@@ -28,10 +29,10 @@ Result<> set_default_icon(std::span<const std::uint8_t> rgba) {
                     std::to_string(rgba.size()) + " bytes");
     }
     GBytes* bytes = g_bytes_new(rgba.data(), rgba.size());
-    GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon_side, icon_side, icon_side * 4);
+    auto icon = gtk::GObjectPtr<GdkPixbuf>::adopt(
+        gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon_side, icon_side, icon_side * 4));
     g_bytes_unref(bytes);
-    gtk_window_set_default_icon(icon);
-    g_object_unref(icon);
+    gtk_window_set_default_icon(icon.get());  // GTK keeps its own reference
     return {};
 }
 

@@ -15,14 +15,22 @@ One module per responsibility:
 - windows     Windows: read top-level windows (title, class, geometry, map state, depth, hints,
               focus) and act on them like a user (close request, focusing another window).
 - screenshot  screenshot(): the root window as an Image of RGB pixels.
-- case        ShellTestCase: a unittest base class that wires the above for one test.
+- case        ShellTestCase: a unittest base class that wires the above for one test
+              (self.display, self.windows, self.profile, self.server(), self.session_bus(),
+              self.launch()), and main(), the entry point that reports an all-skipped run to ctest.
 
 A test typically reads:
 
     class T(ShellTestCase):
         def test_x(self):
             server = self.server()
-            server.add("/", page(...))
+            server.add("/", page(script="..."))
             shell = self.launch(server.url("/"))
-            splash = self.wait_for_window(SPLASH)
+            splash = self.windows.wait_window(30, viewable=True, title="Marbleck", size=(420, 300))
+
+    if __name__ == "__main__":
+        main()
+
+Run one case by hand with MARBLECK_DESKTOP_BINARY set:
+    MARBLECK_DESKTOP_BINARY=build/src/marbleck-desktop /usr/bin/python3 tests/e2e/test_launch.py LaunchTest
 """

@@ -6,6 +6,7 @@ import sys
 import tempfile
 import unittest
 
+from .bus import SessionBus
 from .display import Display
 from .profile import Profile
 from .server import TestServer
@@ -13,6 +14,16 @@ from .shell import Shell, shell_env
 from .windows import Windows
 
 BINARY_VARIABLE = "MARBLECK_DESKTOP_BINARY"
+SKIPPED_STATUS = 77  # ctest's SKIP_RETURN_CODE for the e2e tests
+
+
+def main():
+    """unittest.main for a test file, but exiting with SKIPPED_STATUS when every case that ran was
+    skipped, so that ctest reports a skip rather than a pass."""
+    result = unittest.main(exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    sys.exit(SKIPPED_STATUS if result.testsRun and len(result.skipped) == result.testsRun else 0)
 
 
 class ShellTestCase(unittest.TestCase):
@@ -47,6 +58,12 @@ class ShellTestCase(unittest.TestCase):
         server = TestServer(host)
         self.addCleanup(server.stop)
         return server
+
+    def session_bus(self):
+        """A private D-Bus session bus for this test, stopped at its end; pass bus.env() to launch."""
+        bus = SessionBus({"PATH": os.environ.get("PATH", "/usr/bin:/bin"), **self.profile.env()})
+        self.addCleanup(bus.stop)
+        return bus
 
     def launch(self, url=None, debug=None, env=None, profile=None, name="shell"):
         """Start the binary on this display (see shell_env for `url`, `debug` and `env`).

@@ -61,8 +61,8 @@ class Route:
     content_type: str = "text/html; charset=utf-8"
     status: int = 200
     headers: tuple = ()
-    gate: Gate = None      # hold `body` back until the gate opens
-    head: bytes = b""      # sent (after the headers) before waiting on the gate
+    gate: Gate = None      # hold the response back until the gate opens
+    head: bytes = b""      # if given, the headers and this much are sent first; only `body` waits
     delay: float = 0.0     # seconds to wait before answering at all
 
 
@@ -206,6 +206,11 @@ class TestServer:
                     return
                 if route.gate is None:
                     self._send(route.status, route.content_type, route.body, route.headers)
+                    return
+                if not route.head:
+                    # Nothing at all until the gate opens: the response has not even begun.
+                    if route.gate.wait(server._closing):
+                        self._send(route.status, route.content_type, route.body, route.headers)
                     return
                 # The whole length is announced, so the document cannot finish before the rest arrives.
                 self._send_head(route.status, route.content_type, len(route.head) + len(route.body),

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "url/url.hpp"
 
@@ -72,6 +75,8 @@ const ShapeCase shape_cases[] = {
     {"DefaultPortDropped", "HTTPS://EXAMPLE.COM:443", "https://example.com/", "example.com", true, false, true},
     {"SurroundingSpacesStripped", "  https://example.com/x \t", "https://example.com/x", "example.com", true, false, true},
     {"TabsAndNewlinesRemoved", "ht\ttps://exa\nmple.com/\r", "https://example.com/", "example.com", true, false, true},
+    {"TabsAndNewlinesLateInLongInput", "https://example.com/directory/fi\tle\n.html?query=va\rlue",
+     "https://example.com/directory/file.html?query=value", "example.com", true, false, true},
     {"NoSlashesAfterColon", "x:1", "x:1", "", false, true, false},
     {"EmptyOpaqueHost", "sc://", "sc://", "", true, false, false},
     {"NullHostWithEmptyFirstSegment", "web+demo:/.//not-a-host/", "web+demo:/.//not-a-host/", "", false, false, false},
@@ -120,6 +125,28 @@ TEST(UrlRecord, FragmentAgainstOpaqueBase) {
     EXPECT_EQ(u.href(), "mailto:a@b?subject=x#new");
     EXPECT_TRUE(u.has_opaque_path());
     EXPECT_TRUE(url::check_invariants(u));
+}
+
+// The domain conversion shares one ICU object between threads.
+TEST(UrlRecord, ParsesInternationalDomainsOnManyThreads) {
+    const std::string_view inputs[] = {"https://b\xC3\xBC" "cher.example/", "https://fa\xC3\x9F.de/x",
+                                       "https://\xCE\xB2\xCF\x8C\xCE\xBB\xCE\xBF\xCF\x82.com/"};
+    const std::string_view expected[] = {"https://xn--bcher-kva.example/", "https://xn--fa-hia.de/x",
+                                         "https://xn--nxasmm1c.com/"};
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 200; ++round) {
+                for (std::size_t i = 0; i < std::size(inputs); ++i) {
+                    const auto parsed = url::parse(inputs[i]);
+                    if (!parsed || parsed->href() != expected[i]) ++mismatches;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 // Whatever the bytes, parsing ends in a failure or in an ASCII record that holds together and reparses

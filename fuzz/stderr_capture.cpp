@@ -1,0 +1,54 @@
+#include "stderr_capture.hpp"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzz {
+namespace {
+
+int capture_file() {
+    static const int file = [] {
+        const int fd = memfd_create("marbleck-stderr", MFD_CLOEXEC);
+        if (fd < 0) {
+            std::perror("memfd_create");
+            std::abort();
+        }
+        return fd;
+    }();
+    return file;
+}
+
+}  // namespace
+
+StderrCapture::StderrCapture() {
+    const int file = capture_file();
+    if (ftruncate(file, 0) != 0 || lseek(file, 0, SEEK_SET) != 0) std::abort();
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    if (saved_ < 0 || dup2(file, STDERR_FILENO) < 0) std::abort();
+    active_ = true;
+}
+
+StderrCapture::~StderrCapture() {
+    if (active_) finish();
+}
+
+std::string StderrCapture::finish() {
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    active_ = false;
+
+    const int file = capture_file();
+    std::string text;
+    char chunk[4096];
+    if (lseek(file, 0, SEEK_SET) != 0) std::abort();
+    ssize_t n;
+    while ((n = read(file, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<std::size_t>(n));
+    return text;
+}
+
+}  // namespace fuzz

@@ -1,0 +1,25 @@
+#include "toolkit/cocoa/app_delegate.h"
+
+#include <utility>
+
+#include "toolkit/cocoa/cocoa_app.hpp"
+
+@implementation ToolkitAppDelegate {
+    std::weak_ptr<toolkit::cocoa::CocoaApp> _app;
+}
+
+- (instancetype)initWithApp:(std::weak_ptr<toolkit::cocoa::CocoaApp>)app {
+    self = [super init];
+    if (self != nil) _app = std::move(app);
+    return self;
+}
+
+- (void)applicationDidFinishLaunching:(NSNotification*)notification {
+    if (auto app = _app.lock()) app->finished_launching();
+}
+
+- (void)applicationWillTerminate:(NSNotification*)notification {
+    if (auto app = _app.lock()) app->will_terminate();
+}
+
+@end

@@ -1,0 +1,139 @@
+#include "toolkit/cocoa/application_menu.hpp"
+
+#include <string>
+
+#include "toolkit/cocoa/foundation_values.hpp"
+#include "toolkit/menu.hpp"
+
+// Opens AppKit's standard About panel with the product's name and version.
+@interface ToolkitAboutPanel : NSObject
+- (instancetype)initWithName:(NSString*)name version:(NSString*)version NS_DESIGNATED_INITIALIZER;
+- (instancetype)init NS_UNAVAILABLE;
+- (void)showAboutPanel:(id)sender;
+@end
+
+@implementation ToolkitAboutPanel {
+    NSString* _name;
+    NSString* _version;
+}
+
+- (instancetype)initWithName:(NSString*)name version:(NSString*)version {
+    self = [super init];
+    if (self != nil) {
+        _name = name;
+        _version = version;
+    }
+    return self;
+}
+
+- (void)showAboutPanel:(id)sender {
+    [NSApp orderFrontStandardAboutPanelWithOptions:@{
+        NSAboutPanelOptionApplicationName : _name,
+        NSAboutPanelOptionApplicationVersion : _version,
+        // Otherwise AppKit adds the bundle version in parentheses; the package version is the only one.
+        NSAboutPanelOptionVersion : @"",
+    }];
+}
+
+@end
+
+namespace toolkit::cocoa {
+namespace {
+
+NSString* text(std::string_view utf8) {
+    NSString* converted = to_ns_string(utf8);
+    return converted != nil ? converted : @"";
+}
+
+NSString* shown(std::string_view stored) { return text(display_title(stored)); }
+
+SEL standard_selector(StandardAction action) {
+    switch (action) {
+        case StandardAction::about: return @selector(showAboutPanel:);
+        case StandardAction::services: return nullptr;
+        case StandardAction::hide: return @selector(hide:);
+        case StandardAction::hide_others: return @selector(hideOtherApplications:);
+        case StandardAction::quit: return @selector(terminate:);
+        case StandardAction::close_window: return @selector(performClose:);
+        case StandardAction::undo: return @selector(undo:);
+        case StandardAction::redo: return @selector(redo:);
+        case StandardAction::cut: return @selector(cut:);
+        case StandardAction::copy: return @selector(copy:);
+        case StandardAction::paste: return @selector(paste:);
+        case StandardAction::select_all: return @selector(selectAll:);
+        case StandardAction::toggle_full_screen: return @selector(toggleFullScreen:);
+        case StandardAction::minimize: return @selector(performMiniaturize:);
+        case StandardAction::zoom: return @selector(performZoom:);
+    }
+    return nullptr;
+}
+
+void set_key_equivalent(NSMenuItem* item, const Shortcut& shortcut) {
+    item.keyEquivalent = [NSString stringWithFormat:@"%c", shortcut.key];
+    NSEventModifierFlags modifiers = NSEventModifierFlagCommand;
+    if (shortcut.shift) modifiers |= NSEventModifierFlagShift;
+    if (shortcut.option) modifiers |= NSEventModifierFlagOption;
+    if (shortcut.control) modifiers |= NSEventModifierFlagControl;
+    item.keyEquivalentModifierMask = modifiers;
+}
+
+NSMenuItem* make_item(const MenuItem& entry, ToolkitAboutPanel* about) {
+    if (entry.is_separator()) return [NSMenuItem separatorItem];
+    NSString* title = shown(entry.title);
+    if (*entry.action == StandardAction::services) {
+        NSMenuItem* item = [[NSMenuItem alloc] initWithTitle:title action:nullptr keyEquivalent:@""];
+        NSMenu* services = [[NSMenu alloc] initWithTitle:title];
+        item.submenu = services;
+        NSApp.servicesMenu = services;
+        return item;
+    }
+    NSMenuItem* item = [[NSMenuItem alloc] initWithTitle:title
+                                                  action:standard_selector(*entry.action)
+                                           keyEquivalent:@""];
+    if (entry.shortcut) set_key_equivalent(item, *entry.shortcut);
+    // Every other action goes to the first responder that takes it: the key window's web view, the window,
+    // the application.
+    if (*entry.action == StandardAction::about) item.target = about;
+    return item;
+}
+
+// AppKit adds items of its own to a menu bar unless told not to: "Show Tab Bar" and its kin for window
+// tabbing, and "Start Dictation" and "Emoji & Symbols" at the end of the Edit menu. The menu bar here is
+// exactly the default menu.
+void keep_appkit_items_out() {
+    NSWindow.allowsAutomaticWindowTabbing = NO;
+    [NSUserDefaults.standardUserDefaults registerDefaults:@{
+        @"NSDisabledDictationMenuItem" : @YES,
+        @"NSDisabledCharacterPaletteMenuItem" : @YES,
+    }];
+}
+
+}  // namespace
+
+Result<id> install_application_menu(const Context& context) {
+    NSString* reported = NSRunningApplication.currentApplication.localizedName;
+    const std::string application_name = reported.length > 0 ? to_std_string(reported) : context.product_name;
+    const MenuBar bar = default_menu(application_name);
+
+    ToolkitAboutPanel* about = [[ToolkitAboutPanel alloc] initWithName:text(context.product_name)
+                                                                version:text(context.version)];
+    keep_appkit_items_out();
+    NSMenu* main_menu = [[NSMenu alloc] initWithTitle:@""];
+    for (const Menu& menu : bar.menus) {
+        // The system shows the application's own name over the application menu whatever its title.
+        const std::string& stored = menu.role == MenuRole::application ? context.product_name : menu.title;
+        NSMenu* submenu = [[NSMenu alloc] initWithTitle:shown(stored)];
+        for (const MenuItem& entry : menu.items) [submenu addItem:make_item(entry, about)];
+
+        NSMenuItem* holder = [[NSMenuItem alloc] initWithTitle:submenu.title action:nullptr keyEquivalent:@""];
+        holder.submenu = submenu;
+        [main_menu addItem:holder];
+
+        if (menu.role == MenuRole::window) NSApp.windowsMenu = submenu;
+        if (menu.role == MenuRole::help) NSApp.helpMenu = submenu;
+    }
+    NSApp.mainMenu = main_menu;
+    return about;
+}
+
+}  // namespace toolkit::cocoa

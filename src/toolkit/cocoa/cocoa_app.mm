@@ -1,0 +1,99 @@
+#include "toolkit/cocoa/cocoa_app.hpp"
+
+#include <cstdlib>
+#include <utility>
+
+#include "toolkit/cocoa/cocoa_window.hpp"
+#include "toolkit/cocoa/external_opener.hpp"
+#include "toolkit/setup_hook.hpp"
+
+namespace toolkit::cocoa {
+
+struct CocoaApp::PostedTask {
+    std::weak_ptr<CocoaApp> app;
+    Task task;
+};
+
+CocoaApp::CocoaApp(BuilderConfig config, Context context)
+    : AppBackend(config.external_opener), config_(std::move(config)), context_(std::move(context)) {}
+
+void CocoaApp::keep(id object) {
+    if (object != nil) [kept_ addObject:object];
+}
+
+void CocoaApp::finished_launching() {
+    // The hook owns what it captured; it is let go once it has run.
+    const SetupHook hook = std::exchange(config_.setup, nullptr);
+    run_setup_hook(hook, AppHandle(shared_from_this()));
+}
+
+void CocoaApp::will_terminate() noexcept { accepting_tasks_.store(false); }
+
+void CocoaApp::window_closed(const std::string& label) {
+    const auto found = windows_.find(label);
+    if (found == windows_.end()) return;
+    const std::shared_ptr<CocoaWindow> closing = std::move(found->second);
+    windows_.erase(found);
+    // AppKit is still inside -close of that window: the window is let go on a later turn of the loop.
+    dispatch_async(dispatch_get_main_queue(), ^{
+      (void)closing;
+    });
+
+    if (!windows_.empty()) return;
+    // AppKit's own rule (-applicationShouldTerminateAfterLastWindowClosed:) counts only visible windows: it
+    // would quit when the boot window closes while the hidden main window is still loading. The toolkit
+    // counts its own windows instead, and quits, with status 0, once none is left, unless one was
+    // created in the meantime.
+    const std::weak_ptr<CocoaApp> app = weak_from_this();
+    dispatch_async(dispatch_get_main_queue(), ^{
+      const auto still_running = app.lock();
+      if (still_running && still_running->windows_.empty()) [NSApp terminate:nil];
+    });
+}
+
+Result<> CocoaApp::post_impl(Task task) {
+    if (!task) return fail("an empty task cannot be posted");
+    if (!accepting_tasks_.load()) return fail("the application is terminating and accepts no more tasks");
+    // The main queue owns the task until run_posted takes it back.
+    auto* posted = new PostedTask{weak_from_this(), std::move(task)};
+    dispatch_async_f(dispatch_get_main_queue(), posted, &CocoaApp::run_posted);
+    return {};
+}
+
+void CocoaApp::run_posted(void* posted) {
+    const std::unique_ptr<PostedTask> owned(static_cast<PostedTask*>(posted));
+    const auto app = owned->app.lock();
+    // A task accepted just before termination began is dropped, as a later one would have been refused.
+    if (!app || !app->accepting_tasks_.load()) return;
+    @autoreleasepool {
+        owned->task();
+    }
+}
+
+std::optional<Window> CocoaApp::find_window_impl(std::string_view label) {
+    const auto found = windows_.find(label);
+    if (found == windows_.end()) return std::nullopt;
+    return Window(found->second);
+}
+
+Result<Window> CocoaApp::create_window_impl(WindowDescription description) {
+    std::string label = description.label;
+    auto created = CocoaWindow::create(shared_from_this(), std::move(description));
+    if (!created) return base::Unexpected<Error>{std::move(created).error()};
+    std::shared_ptr<CocoaWindow> window = std::move(created).value();
+    // Registered before it loads or shows, so anything those report finds it by its label.
+    windows_.emplace(std::move(label), window);
+    window->start();
+    return Window(std::move(window));
+}
+
+Result<> CocoaApp::open_url_externally_impl(std::string_view url) { return open_with_default_handler(url); }
+
+void CocoaApp::run_impl() {
+    [NSApp run];
+    // -[NSApplication run] returns only after -stop:, which nothing here sends; a quit ends the process
+    // inside it. Ending the same way keeps the promise that run never returns.
+    std::exit(EXIT_SUCCESS);
+}
+
+}  // namespace toolkit::cocoa

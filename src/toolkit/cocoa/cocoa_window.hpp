@@ -1,0 +1,75 @@
+#pragma once
+// One toolkit window on macOS: an NSWindow holding one WKWebView, its delegates, and the description's
+// callbacks and listeners. Main thread only.
+
+#import <AppKit/AppKit.h>
+#import <WebKit/WebKit.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/app.hpp"
+#include "toolkit/window.hpp"
+#include "toolkit/window_description.hpp"
+
+@class ToolkitAppearanceObserver;
+@class ToolkitNavigationDelegate;
+@class ToolkitUIDelegate;
+@class ToolkitWindowDelegate;
+
+namespace toolkit::cocoa {
+
+class CocoaApp;
+
+class CocoaWindow final : public WindowBackend, public std::enable_shared_from_this<CocoaWindow> {
+public:
+    // The window and its web view, not yet loading and not yet on screen: see start().
+    static Result<std::shared_ptr<CocoaWindow>> create(std::shared_ptr<CocoaApp> app,
+                                                       WindowDescription description);
+    CocoaWindow(std::shared_ptr<CocoaApp> app, WindowDescription description);  // use create()
+
+    // Starts loading the content, and shows the window when the description says so.
+    void start();
+
+    // From the delegates, on the main thread. Each callback is copied before it is called, so a callback
+    // that closes its own window does not destroy itself while it runs.
+    bool allow_navigation(NSURL* target);
+    void request_new_window(NSURL* target, const WindowFeatures& features);
+    void report_page_load(PageLoad kind, NSURL* document);
+    bool allow_media_capture(NSURL* document, const MediaRequest& what);
+    void deliver(const WindowEvent& event);
+    // AppKit is closing the native window: listeners hear Destroyed, then every callback is dropped.
+    void native_window_closing();
+
+private:
+    Result<> build();
+
+    const std::string& label_impl() const noexcept override { return label_; }
+    bool alive_impl() const noexcept override { return alive_; }
+    Result<> show_impl() override;
+    Result<> focus_impl() override;
+    Result<> close_impl() override;
+    Result<Appearance> appearance_impl() const override;
+    Result<> set_background_impl(Rgba colour) override;
+    void add_listener_impl(WindowListener listener) override;
+    AppHandle app_impl() const override;
+
+    // The application holds this window only while it is open, so the two make no lasting cycle.
+    std::shared_ptr<CocoaApp> app_;
+    const std::string label_;
+    WindowDescription description_;
+    std::vector<WindowListener> listeners_;
+    bool alive_ = true;
+
+    NSWindow* window_ = nil;
+    WKWebView* web_view_ = nil;
+    NSURL* address_ = nil;
+    // AppKit and WebKit hold their delegates weakly; these are the owning references.
+    ToolkitWindowDelegate* window_delegate_ = nil;
+    ToolkitNavigationDelegate* navigation_delegate_ = nil;
+    ToolkitUIDelegate* ui_delegate_ = nil;
+    ToolkitAppearanceObserver* appearance_observer_ = nil;
+};
+
+}  // namespace toolkit::cocoa

@@ -1,0 +1,172 @@
+#include "toolkit/cocoa/cocoa_window.hpp"
+
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "toolkit/cocoa/appearance_observer.h"
+#include "toolkit/cocoa/cocoa_app.hpp"
+#include "toolkit/cocoa/foundation_values.hpp"
+#include "toolkit/cocoa/navigation_delegate.h"
+#include "toolkit/cocoa/ui_delegate.h"
+#include "toolkit/cocoa/web_view.hpp"
+#include "toolkit/cocoa/window_delegate.h"
+#include "toolkit/cocoa/window_frame.hpp"
+#include "toolkit/gtk/packaged_address.hpp"
+
+namespace toolkit::cocoa {
+namespace {
+
+std::string href_of(const Content& content) {
+    if (const auto* packaged = std::get_if<PackagedPath>(&content)) return gtk::packaged_uri(packaged->path);
+    return std::string(std::get<url::Url>(content).href());
+}
+
+CGFloat component(std::uint8_t channel) { return static_cast<CGFloat>(channel) / 255.0; }
+
+}  // namespace
+
+Result<std::shared_ptr<CocoaWindow>> CocoaWindow::create(std::shared_ptr<CocoaApp> app,
+                                                         WindowDescription description) {
+    auto window = std::make_shared<CocoaWindow>(std::move(app), std::move(description));
+    if (auto built = window->build(); !built) return base::Unexpected<Error>{std::move(built).error()};
+    return window;
+}
+
+CocoaWindow::CocoaWindow(std::shared_ptr<CocoaApp> app, WindowDescription description)
+    : app_(std::move(app)), label_(description.label), description_(std::move(description)) {}
+
+Result<> CocoaWindow::build() {
+    const std::string href = href_of(description_.content);
+    address_ = address_for(href);
+    if (address_ == nil) return fail("the address \"" + href + "\" cannot be loaded");
+
+    NSWindow* window = make_native_window(description_);
+    auto view = make_web_view(window.contentView.bounds, description_, app_->context().packaged_document);
+    if (!view) return base::Unexpected<Error>{std::move(view).error()};
+
+    window_ = window;
+    web_view_ = *view;
+    window_.contentView = web_view_;
+
+    const std::weak_ptr<CocoaWindow> owner = weak_from_this();
+    window_delegate_ = [[ToolkitWindowDelegate alloc] initWithWindow:owner];
+    window_.delegate = window_delegate_;
+    navigation_delegate_ = [[ToolkitNavigationDelegate alloc] initWithWindow:owner];
+    web_view_.navigationDelegate = navigation_delegate_;
+    ui_delegate_ = [[ToolkitUIDelegate alloc] initWithWindow:owner];
+    web_view_.UIDelegate = ui_delegate_;
+    auto appearance_changed = [owner](Appearance appearance) {
+        if (auto open = owner.lock()) open->deliver(AppearanceChanged{appearance});
+    };
+    appearance_observer_ = [[ToolkitAppearanceObserver alloc] initWithWindow:window_ onChange:appearance_changed];
+    return {};
+}
+
+void CocoaWindow::start() {
+    [web_view_ loadRequest:[NSURLRequest requestWithURL:address_]];
+    if (description_.visible) [window_ makeKeyAndOrderFront:nil];
+}
+
+bool CocoaWindow::allow_navigation(NSURL* target) {
+    if (!description_.on_navigation) return true;
+    // A target that is not a URL cannot be put to the callback, and WebKit could not load it either.
+    const auto parsed = parse_address(target);
+    if (!parsed) return false;
+    const auto callback = description_.on_navigation;
+    return callback(*parsed);
+}
+
+void CocoaWindow::request_new_window(NSURL* target, const WindowFeatures& features) {
+    if (!description_.on_new_window) return;
+    // A target that is not a URL cannot be handed anywhere; the request is refused without asking.
+    const auto parsed = parse_address(target);
+    if (!parsed) return;
+    // No window is created whatever the answer: the caller refuses the request in WebKit.
+    const auto callback = description_.on_new_window;
+    (void)callback(*parsed, features);
+}
+
+void CocoaWindow::report_page_load(PageLoad kind, NSURL* document) {
+    if (!description_.on_page_load) return;
+    // WebKit gives a URL for every committed document; one that does not parse cannot be reported.
+    const auto parsed = parse_address(document);
+    if (!parsed) return;
+    Window window(shared_from_this());
+    const auto callback = description_.on_page_load;
+    callback(window, kind, *parsed);
+}
+
+bool CocoaWindow::allow_media_capture(NSURL* document, const MediaRequest& what) {
+    if (!description_.on_media_permission) return false;
+    const auto parsed = parse_address(document);
+    if (!parsed) return false;
+    const auto callback = description_.on_media_permission;
+    return callback(*parsed, what);
+}
+
+void CocoaWindow::deliver(const WindowEvent& event) {
+    // A copy: a listener may add another, or close the window, while the list is walked.
+    const std::vector<WindowListener> listeners = listeners_;
+    for (const auto& listener : listeners) listener(event);
+}
+
+void CocoaWindow::native_window_closing() {
+    if (!alive_) return;
+    alive_ = false;
+    [appearance_observer_ invalidate];
+    [web_view_ stopLoading];
+    web_view_.navigationDelegate = nil;
+    web_view_.UIDelegate = nil;
+    window_.delegate = nil;
+
+    deliver(Destroyed{});
+    // Listeners and callbacks may hold handles to this window or the application; dropping them ends
+    // those cycles.
+    listeners_.clear();
+    description_ = WindowDescription{};
+    app_->window_closed(label_);
+}
+
+Result<> CocoaWindow::show_impl() {
+    [window_ makeKeyAndOrderFront:nil];
+    return {};
+}
+
+Result<> CocoaWindow::focus_impl() {
+    if (!window_.visible || window_.miniaturized) return {};
+    [NSApp activateIgnoringOtherApps:YES];
+    [window_ makeKeyAndOrderFront:nil];
+    return {};
+}
+
+// As the user's close would, less the close button's highlight (a frameless window has no button). The
+// toolkit's window delegate never vetoes a close, so the window is closed when this returns.
+Result<> CocoaWindow::close_impl() {
+    [window_ close];
+    return {};
+}
+
+Result<Appearance> CocoaWindow::appearance_impl() const {
+    if (const auto appearance = appearance_of(window_.effectiveAppearance)) return *appearance;
+    return fail("the appearance of window \"" + label_ + "\" is neither light nor dark");
+}
+
+Result<> CocoaWindow::set_background_impl(Rgba colour) {
+    NSColor* background = [NSColor colorWithSRGBRed:component(colour.red)
+                                              green:component(colour.green)
+                                               blue:component(colour.blue)
+                                              alpha:component(colour.alpha)];
+    window_.backgroundColor = background;
+    // The web view's part: no page background of its own, so the window's colour shows through, and the
+    // same colour around the page when it is scrolled past its edges.
+    if (auto unpainted = leave_page_background_unpainted(web_view_); !unpainted) return unpainted;
+    if (@available(macOS 12.0, *)) web_view_.underPageBackgroundColor = background;
+    return {};
+}
+
+void CocoaWindow::add_listener_impl(WindowListener listener) { listeners_.push_back(std::move(listener)); }
+
+AppHandle CocoaWindow::app_impl() const { return AppHandle(app_); }
+
+}  // namespace toolkit::cocoa

@@ -1,0 +1,46 @@
+#include "toolkit/cocoa/web_view.hpp"
+
+#include <utility>
+
+#include "toolkit/cocoa/foundation_values.hpp"
+
+namespace toolkit::cocoa {
+
+Result<WKWebView*> make_web_view(NSRect frame, const WindowDescription& description, PackagedDocuments documents) {
+    WKWebViewConfiguration* configuration = [[WKWebViewConfiguration alloc] init];
+    configuration.websiteDataStore = [WKWebsiteDataStore defaultDataStore];
+    [configuration setURLSchemeHandler:[[ToolkitLocalSchemeHandler alloc] initWithDocuments:std::move(documents)]
+                          forURLScheme:local_scheme_name()];
+
+    if (description.document_start_script) {
+        NSString* source = to_ns_string(*description.document_start_script);
+        if (source == nil) return fail("the document-start script is not valid UTF-8");
+        WKUserScript* script = [[WKUserScript alloc] initWithSource:source
+                                                      injectionTime:WKUserScriptInjectionTimeAtDocumentStart
+                                                   forMainFrameOnly:YES];
+        [configuration.userContentController addUserScript:script];
+    }
+
+    WKWebView* view = [[WKWebView alloc] initWithFrame:frame configuration:configuration];
+    view.autoresizingMask = NSViewWidthSizable | NSViewHeightSizable;
+    if (description.transparent) {
+        if (auto unpainted = leave_page_background_unpainted(view); !unpainted) {
+            return base::Unexpected<Error>{std::move(unpainted).error()};
+        }
+    }
+    return view;
+}
+
+// No public WKWebView API on macOS turns off the white page background that WebKit paints under a
+// document (underPageBackgroundColor, macOS 12, only colours the area around the page). WKWebView answers
+// to the "drawsBackground" key; it is asked first whether it does, so a WebKit without it gives an error
+// rather than an exception.
+Result<> leave_page_background_unpainted(WKWebView* view) {
+    const bool answers = [view respondsToSelector:NSSelectorFromString(@"setDrawsBackground:")] ||
+                         [view respondsToSelector:NSSelectorFromString(@"_setDrawsBackground:")];
+    if (!answers) return fail("this WebKit cannot leave the page background unpainted");
+    [view setValue:@NO forKey:@"drawsBackground"];
+    return {};
+}
+
+}  // namespace toolkit::cocoa

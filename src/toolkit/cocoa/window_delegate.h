@@ -1,0 +1,17 @@
+#pragma once
+// The native window's events, turned into the toolkit's window events.
+
+#import <AppKit/AppKit.h>
+
+#include <memory>
+
+namespace toolkit::cocoa {
+class CocoaWindow;
+}
+
+// Resizes, focus changes and the close. A close is never vetoed here: the toolkit's close and the user's
+// both end the window.
+@interface ToolkitWindowDelegate : NSObject <NSWindowDelegate>
+- (instancetype)initWithWindow:(std::weak_ptr<toolkit::cocoa::CocoaWindow>)window NS_DESIGNATED_INITIALIZER;
+- (instancetype)init NS_UNAVAILABLE;
+@end
