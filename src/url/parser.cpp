@@ -1,5 +1,6 @@
 // The basic URL parser. The state machine writes the serialisation straight into the record's buffer:
-// every state sets components in serialisation order, so the record grows at its end only.
+// the states set components in serialisation order, so the buffer only changes at its end (a ".." segment
+// cuts the path from the end) until the last step, which may add the "/." guard.
 
 #include <array>
 #include <cassert>
@@ -176,6 +177,7 @@ private:
     void start_fragment();
     bool path_is_empty() const noexcept { return out_.size() == pathname_start_; }
     void shorten_path();
+    void guard_path_without_host();
     Url finish();
 
     CleanInput clean_;
@@ -231,6 +233,7 @@ base::Expected<Url, ParseError> Parser::run() {
         case State::done: break;
         }
     }
+    if (!has_host_) guard_path_without_host();
     if (out_.size() >= std::numeric_limits<std::uint32_t>::max()) return base::Unexpected{ParseError::url_too_long};
     return finish();
 }
@@ -505,7 +508,7 @@ Parser::State Parser::file_slash_state() {
     if (base_is_file()) {
         out_.append(base_->hostname());
         end_host();
-        // "/C:/x" against "file:///D:/y" is "file:///D:/C:/x"; a path without a drive letter keeps the base's.
+        // "/x" against "file:///D:/y" is "file:///D:/x"; a path with its own drive letter takes none from the base.
         const std::string_view base_path = base_->pathname();
         const std::string_view first = base_path.substr(1, base_path.find('/', 1) - 1);
         if (!starts_with_windows_drive_letter(input_.substr(p_)) && is_normalized_windows_drive_letter(first)) {
@@ -632,17 +635,17 @@ Parser::State Parser::fragment_state() {
     return State::done;
 }
 
+// Without a host, a path that begins with an empty segment would read as a host; "/." keeps it a path.
+void Parser::guard_path_without_host() {
+    username_end_ = host_start_ = host_end_ = scheme_end_ + 1;
+    if (opaque_path_ || out_.compare(pathname_start_, 2, "//") != 0) return;
+    out_.insert(pathname_start_, "/.");
+    pathname_start_ += 2;
+    if (query_start_ != none) query_start_ += 2;
+    if (fragment_start_ != none) fragment_start_ += 2;
+}
+
 Url Parser::finish() {
-    if (!has_host_) {
-        username_end_ = host_start_ = host_end_ = scheme_end_ + 1;
-        // Without a host, a path that begins with an empty segment would read as one; "/." keeps it a path.
-        if (!opaque_path_ && out_.compare(pathname_start_, 2, "//") == 0) {
-            out_.insert(pathname_start_, "/.");
-            pathname_start_ += 2;
-            if (query_start_ != none) query_start_ += 2;
-            if (fragment_start_ != none) fragment_start_ += 2;
-        }
-    }
     Url url;
     const auto offset = [](std::size_t value) { return static_cast<std::uint32_t>(value); };
     const std::size_t hash_start = fragment_start_ != none ? fragment_start_ : out_.size();

@@ -51,7 +51,7 @@ class AppearanceTest(ShellTestCase):
 
     def test_main_follows_light_dark_light_while_running(self):
         server = self.server()
-        server.add("/", page(body="") .replace("<head>", f"<head>{UNPAINTED}"))
+        server.add("/", page(body="").replace("<head>", f"<head>{UNPAINTED}"))
         self.launch(server.url("/"))
         main = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
         self.wait_colour(main, LIGHT, "main to show #FAFAFA")

@@ -12,7 +12,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness.case import ShellTestCase  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
-from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT  # noqa: E402
+# Capture goes through GStreamer, which first builds its plugin registry in the fresh profile: slow under load.
+from product import LAUNCH_TIMEOUT  # noqa: E402
 
 NOT_GRANTED = ("NotAllowedError", "OverconstrainedError", "NotFoundError")
 
@@ -55,7 +56,7 @@ class MicrophoneTest(ShellTestCase):
                                   "--log-target=stderr"], env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
         self.addCleanup(self._stop, pulse)
         socket = os.path.join(self.profile.runtime_dir, "pulse", "native")
-        wait_for(lambda: os.path.exists(socket) or pulse.poll() is not None, EVENT_TIMEOUT, "PulseAudio's socket")
+        wait_for(lambda: os.path.exists(socket) or pulse.poll() is not None, LAUNCH_TIMEOUT, "PulseAudio's socket")
         self.assertIsNone(pulse.poll(), "pulseaudio exited at start (see pulseaudio.log)")
 
     @staticmethod
@@ -86,9 +87,9 @@ class MicrophoneTest(ShellTestCase):
         # There is no camera here, so WebKit refuses these before any permission is asked (the
         # decision itself is unit-tested at the seam); what matters is that nothing is granted.
         for name in ("camera", "both"):
-            refused = server.wait_report(lambda data, name=name: name in data, EVENT_TIMEOUT).data
+            refused = server.wait_report(lambda data, name=name: name in data, LAUNCH_TIMEOUT).data
             self.assertIn(refused[name], NOT_GRANTED, refused)
-        elsewhere = server.wait_report(lambda data: "elsewhere" in data, EVENT_TIMEOUT)
+        elsewhere = server.wait_report(lambda data: "elsewhere" in data, LAUNCH_TIMEOUT)
         self.assertEqual(elsewhere.host, f"localhost:{server.port}")
         self.assertEqual(elsewhere.data, {"elsewhere": "NotAllowedError"})
 

@@ -35,6 +35,9 @@ class RevealAgainTest(ShellTestCase):
         self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **SPLASH)
         splash_seen = time.monotonic()
         main = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, **MAIN)
+        # The reveal ends with splash closing; until splash is gone the focus can still settle on
+        # main (seen here: moments after it was given to another window), so wait for both.
+        wait_for(lambda: not self.windows.find(**SPLASH), EVENT_TIMEOUT, "splash to close")
         self.wait_focus(main, "the reveal to focus main")
         return server, main, gate, splash_seen
 

@@ -66,7 +66,7 @@ char observation_context;
     if (![NSThread isMainThread]) {
         __weak ToolkitAppearanceObserver* weakSelf = self;
         dispatch_async(dispatch_get_main_queue(), ^{
-            [weakSelf reportIfChanged];
+          [weakSelf reportIfChanged];
         });
         return;
     }

@@ -45,25 +45,42 @@ NSString* text(std::string_view utf8) {
     return converted != nil ? converted : @"";
 }
 
-NSString* shown(std::string_view stored) { return text(display_title(stored)); }
+NSString* shown(std::string_view stored) {
+    return text(display_title(stored));
+}
 
 SEL standard_selector(StandardAction action) {
     switch (action) {
-        case StandardAction::about: return @selector(showAboutPanel:);
-        case StandardAction::services: return nullptr;
-        case StandardAction::hide: return @selector(hide:);
-        case StandardAction::hide_others: return @selector(hideOtherApplications:);
-        case StandardAction::quit: return @selector(terminate:);
-        case StandardAction::close_window: return @selector(performClose:);
-        case StandardAction::undo: return @selector(undo:);
-        case StandardAction::redo: return @selector(redo:);
-        case StandardAction::cut: return @selector(cut:);
-        case StandardAction::copy: return @selector(copy:);
-        case StandardAction::paste: return @selector(paste:);
-        case StandardAction::select_all: return @selector(selectAll:);
-        case StandardAction::toggle_full_screen: return @selector(toggleFullScreen:);
-        case StandardAction::minimize: return @selector(performMiniaturize:);
-        case StandardAction::zoom: return @selector(performZoom:);
+        case StandardAction::about:
+            return @selector(showAboutPanel:);
+        case StandardAction::services:
+            return nullptr;
+        case StandardAction::hide:
+            return @selector(hide:);
+        case StandardAction::hide_others:
+            return @selector(hideOtherApplications:);
+        case StandardAction::quit:
+            return @selector(terminate:);
+        case StandardAction::close_window:
+            return @selector(performClose:);
+        case StandardAction::undo:
+            return @selector(undo:);
+        case StandardAction::redo:
+            return @selector(redo:);
+        case StandardAction::cut:
+            return @selector(cut:);
+        case StandardAction::copy:
+            return @selector(copy:);
+        case StandardAction::paste:
+            return @selector(paste:);
+        case StandardAction::select_all:
+            return @selector(selectAll:);
+        case StandardAction::toggle_full_screen:
+            return @selector(toggleFullScreen:);
+        case StandardAction::minimize:
+            return @selector(performMiniaturize:);
+        case StandardAction::zoom:
+            return @selector(performZoom:);
     }
     return nullptr;
 }
@@ -116,7 +133,7 @@ Result<id> install_application_menu(const Context& context) {
     const MenuBar bar = default_menu(application_name);
 
     ToolkitAboutPanel* about = [[ToolkitAboutPanel alloc] initWithName:text(context.product_name)
-                                                                version:text(context.version)];
+                                                               version:text(context.version)];
     keep_appkit_items_out();
     NSMenu* main_menu = [[NSMenu alloc] initWithTitle:@""];
     for (const Menu& menu : bar.menus) {
@@ -125,7 +142,9 @@ Result<id> install_application_menu(const Context& context) {
         NSMenu* submenu = [[NSMenu alloc] initWithTitle:shown(stored)];
         for (const MenuItem& entry : menu.items) [submenu addItem:make_item(entry, about)];
 
-        NSMenuItem* holder = [[NSMenuItem alloc] initWithTitle:submenu.title action:nullptr keyEquivalent:@""];
+        NSMenuItem* holder = [[NSMenuItem alloc] initWithTitle:submenu.title
+                                                        action:nullptr
+                                                 keyEquivalent:@""];
         holder.submenu = submenu;
         [main_menu addItem:holder];
 

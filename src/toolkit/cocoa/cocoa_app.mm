@@ -27,7 +27,9 @@ void CocoaApp::finished_launching() {
     run_setup_hook(hook, AppHandle(shared_from_this()));
 }
 
-void CocoaApp::will_terminate() noexcept { accepting_tasks_.store(false); }
+void CocoaApp::will_terminate() noexcept {
+    accepting_tasks_.store(false);
+}
 
 void CocoaApp::window_closed(const std::string& label) {
     const auto found = windows_.find(label);
@@ -87,7 +89,9 @@ Result<Window> CocoaApp::create_window_impl(WindowDescription description) {
     return Window(std::move(window));
 }
 
-Result<> CocoaApp::open_url_externally_impl(std::string_view url) { return open_with_default_handler(url); }
+Result<> CocoaApp::open_url_externally_impl(std::string_view url) {
+    return open_with_default_handler(url);
+}
 
 void CocoaApp::run_impl() {
     [NSApp run];

@@ -22,7 +22,9 @@ std::string href_of(const Content& content) {
     return std::string(std::get<url::Url>(content).href());
 }
 
-CGFloat component(std::uint8_t channel) { return static_cast<CGFloat>(channel) / 255.0; }
+CGFloat component(std::uint8_t channel) {
+    return static_cast<CGFloat>(channel) / 255.0;
+}
 
 }  // namespace
 
@@ -59,7 +61,8 @@ Result<> CocoaWindow::build() {
     auto appearance_changed = [owner](Appearance appearance) {
         if (auto open = owner.lock()) open->deliver(AppearanceChanged{appearance});
     };
-    appearance_observer_ = [[ToolkitAppearanceObserver alloc] initWithWindow:window_ onChange:appearance_changed];
+    appearance_observer_ = [[ToolkitAppearanceObserver alloc] initWithWindow:window_
+                                                                    onChange:appearance_changed];
     return {};
 }
 
@@ -165,8 +168,12 @@ Result<> CocoaWindow::set_background_impl(Rgba colour) {
     return {};
 }
 
-void CocoaWindow::add_listener_impl(WindowListener listener) { listeners_.push_back(std::move(listener)); }
+void CocoaWindow::add_listener_impl(WindowListener listener) {
+    listeners_.push_back(std::move(listener));
+}
 
-AppHandle CocoaWindow::app_impl() const { return AppHandle(app_); }
+AppHandle CocoaWindow::app_impl() const {
+    return AppHandle(app_);
+}
 
 }  // namespace toolkit::cocoa

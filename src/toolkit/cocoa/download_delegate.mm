@@ -16,7 +16,8 @@ NSString* file_name_from(NSString* suggested) {
 NSString* numbered(NSString* name, NSUInteger number) {
     NSString* extension = name.pathExtension;
     NSString* stem = name.stringByDeletingPathExtension;
-    if (extension.length == 0) return [NSString stringWithFormat:@"%@ %lu", name, static_cast<unsigned long>(number)];
+    if (extension.length == 0)
+        return [NSString stringWithFormat:@"%@ %lu", name, static_cast<unsigned long>(number)];
     return [NSString stringWithFormat:@"%@ %lu.%@", stem, static_cast<unsigned long>(number), extension];
 }
 

@@ -14,7 +14,9 @@ namespace {
 
 constexpr const char* open_command = "/usr/bin/open";
 
-std::string error_text(int code) { return std::strerror(code); }
+std::string error_text(int code) {
+    return std::strerror(code);
+}
 
 // The spawn attributes and file actions, released on every path out.
 class SpawnSetup {
@@ -58,7 +60,8 @@ Result<> open_with_default_handler(std::string_view url) {
     if (url.find('\0') != std::string_view::npos) return fail("the URL contains a NUL byte");
 
     SpawnSetup setup;
-    if (int failed = setup.prepare()) return fail("could not prepare to run " + std::string(open_command) + ": " + error_text(failed));
+    if (int failed = setup.prepare())
+        return fail("could not prepare to run " + std::string(open_command) + ": " + error_text(failed));
 
     std::string operand(url);
     char program_name[] = "open";
@@ -66,13 +69,15 @@ Result<> open_with_default_handler(std::string_view url) {
     char* arguments[] = {program_name, end_of_options, operand.data(), nullptr};
 
     pid_t child = 0;
-    if (int failed = posix_spawn(&child, open_command, setup.actions(), setup.attributes(), arguments, *_NSGetEnviron())) {
+    if (int failed = posix_spawn(&child, open_command, setup.actions(), setup.attributes(), arguments,
+                                 *_NSGetEnviron())) {
         return fail("could not run " + std::string(open_command) + ": " + error_text(failed));
     }
 
     int status = 0;
     while (waitpid(child, &status, 0) == -1) {
-        if (errno != EINTR) return fail("could not wait for " + std::string(open_command) + ": " + error_text(errno));
+        if (errno != EINTR)
+            return fail("could not wait for " + std::string(open_command) + ": " + error_text(errno));
     }
     if (WIFEXITED(status)) {
         if (WEXITSTATUS(status) == 0) return {};

@@ -8,7 +8,9 @@
 
 namespace toolkit::cocoa {
 
-NSString* local_scheme_name() { return to_ns_string(gtk::local_scheme); }
+NSString* local_scheme_name() {
+    return to_ns_string(gtk::local_scheme);
+}
 
 }  // namespace toolkit::cocoa
 

@@ -14,6 +14,7 @@ void show_confirm(NSWindow* window, NSString* message, void (^done)(BOOL confirm
 // `done` receives the text entered, or nil when the prompt was cancelled.
 void show_prompt(NSWindow* window, NSString* prompt, NSString* default_text, void (^done)(NSString* text));
 // `done` receives the files chosen, or nil when the choice was cancelled.
-void show_open_panel(NSWindow* window, WKOpenPanelParameters* parameters, void (^done)(NSArray<NSURL*>* files));
+void show_open_panel(NSWindow* window, WKOpenPanelParameters* parameters,
+                     void (^done)(NSArray<NSURL*>* files));
 
 }  // namespace toolkit::cocoa

@@ -3,7 +3,9 @@
 namespace toolkit::cocoa {
 namespace {
 
-bool on_screen(NSWindow* window) { return window != nil && window.visible; }
+bool on_screen(NSWindow* window) {
+    return window != nil && window.visible;
+}
 
 void present(NSAlert* alert, NSWindow* window, void (^answered)(NSModalResponse response)) {
     if (on_screen(window)) {
@@ -23,7 +25,7 @@ NSAlert* alert_with(NSString* message, NSArray<NSString*>* buttons) {
 }  // namespace
 
 void show_alert(NSWindow* window, NSString* message, void (^done)(void)) {
-    present(alert_with(message, @[ @"OK" ]), window, ^(NSModalResponse response) {
+    present(alert_with(message, @[ @"OK" ]), window, ^(NSModalResponse) {
       done();
     });
 }
@@ -45,7 +47,8 @@ void show_prompt(NSWindow* window, NSString* prompt, NSString* default_text, voi
     });
 }
 
-void show_open_panel(NSWindow* window, WKOpenPanelParameters* parameters, void (^done)(NSArray<NSURL*>* files)) {
+void show_open_panel(NSWindow* window, WKOpenPanelParameters* parameters,
+                     void (^done)(NSArray<NSURL*>* files)) {
     NSOpenPanel* panel = [NSOpenPanel openPanel];
     panel.canChooseFiles = YES;
     panel.canChooseDirectories = parameters.allowsDirectories;

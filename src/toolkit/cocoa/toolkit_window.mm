@@ -16,7 +16,8 @@
         return;
     }
     id<NSWindowDelegate> delegate = self.delegate;
-    if ([delegate respondsToSelector:@selector(windowShouldClose:)] && ![delegate windowShouldClose:self]) return;
+    if ([delegate respondsToSelector:@selector(windowShouldClose:)] && ![delegate windowShouldClose:self])
+        return;
     [self close];
 }
 

@@ -39,7 +39,8 @@ toolkit::WindowFeatures features_of(WKWindowFeatures* features) {
     createWebViewWithConfiguration:(WKWebViewConfiguration*)configuration
                forNavigationAction:(WKNavigationAction*)action
                     windowFeatures:(WKWindowFeatures*)windowFeatures {
-    if (auto window = _window.lock()) window->request_new_window(action.request.URL, features_of(windowFeatures));
+    if (auto window = _window.lock())
+        window->request_new_window(action.request.URL, features_of(windowFeatures));
     return nil;
 }
 

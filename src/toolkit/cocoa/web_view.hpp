@@ -14,7 +14,8 @@ namespace toolkit::cocoa {
 // local storage, IndexedDB and the cache outlive the process, as in a browser), the local scheme served by
 // `documents`, and the description's document-start script for the main frame only. A transparent
 // description gets a view that paints no background of its own.
-Result<WKWebView*> make_web_view(NSRect frame, const WindowDescription& description, PackagedDocuments documents);
+Result<WKWebView*> make_web_view(NSRect frame, const WindowDescription& description,
+                                 PackagedDocuments documents);
 
 // Makes the view paint no page background of its own, so the window's background shows wherever the page
 // paints nothing. Fails on a WebKit that has no such switch.

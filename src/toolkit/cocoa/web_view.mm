@@ -6,11 +6,13 @@
 
 namespace toolkit::cocoa {
 
-Result<WKWebView*> make_web_view(NSRect frame, const WindowDescription& description, PackagedDocuments documents) {
+Result<WKWebView*> make_web_view(NSRect frame, const WindowDescription& description,
+                                 PackagedDocuments documents) {
     WKWebViewConfiguration* configuration = [[WKWebViewConfiguration alloc] init];
     configuration.websiteDataStore = [WKWebsiteDataStore defaultDataStore];
-    [configuration setURLSchemeHandler:[[ToolkitLocalSchemeHandler alloc] initWithDocuments:std::move(documents)]
-                          forURLScheme:local_scheme_name()];
+    [configuration
+        setURLSchemeHandler:[[ToolkitLocalSchemeHandler alloc] initWithDocuments:std::move(documents)]
+               forURLScheme:local_scheme_name()];
 
     if (description.document_start_script) {
         NSString* source = to_ns_string(*description.document_start_script);

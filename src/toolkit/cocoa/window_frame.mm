@@ -12,9 +12,10 @@ namespace toolkit::cocoa {
 namespace {
 
 NSWindowStyleMask style_for(const WindowDescription& description) {
-    NSWindowStyleMask style = description.decorations ? (NSWindowStyleMaskTitled | NSWindowStyleMaskClosable |
-                                                         NSWindowStyleMaskMiniaturizable)
-                                                      : NSWindowStyleMaskBorderless;
+    NSWindowStyleMask style =
+        description.decorations
+            ? (NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable)
+            : NSWindowStyleMaskBorderless;
     if (description.resizable) style |= NSWindowStyleMaskResizable;
     return style;
 }
@@ -32,7 +33,8 @@ void centre_on_primary_screen(NSWindow* window, Size inner) {
     NSScreen* primary = screens[0];
     const NSRect bounds = primary.frame;
     // macOS backing scale factors are whole numbers (1 or 2).
-    const auto scale = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(primary.backingScaleFactor)));
+    const auto scale =
+        std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(primary.backingScaleFactor)));
 
     const gtk::PixelRect monitor{to_pixels(NSMinX(bounds), scale), 0, to_pixels(NSWidth(bounds), scale),
                                  to_pixels(NSHeight(bounds), scale)};
@@ -57,7 +59,8 @@ NSWindow* make_native_window(const WindowDescription& description) {
     window.title = title != nil ? title : @"";
     window.hasShadow = YES;
     if (description.min_inner_size) {
-        window.contentMinSize = NSMakeSize(description.min_inner_size->width, description.min_inner_size->height);
+        window.contentMinSize =
+            NSMakeSize(description.min_inner_size->width, description.min_inner_size->height);
     }
     if (description.transparent) {
         window.opaque = NO;

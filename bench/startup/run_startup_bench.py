@@ -1,0 +1,210 @@
+#!/usr/bin/python3
+"""Start-up benchmark: marbleck-desktop against a minimal WebKitGTK window, alternately, in one run.
+
+For every launch it measures exec to the first window mapped, exec to the test page's load beacon, exec to
+`main` mapped, and the PSS summed over the whole process tree some seconds after the reveal; then prints
+min, median and max per program and the shell/reference ratios pair by pair.
+
+Environment policy: every launch, of either program, gets fresh, empty HOME and XDG directories, so both
+start with cold website-data and cache folders, and neither sees a session bus (DBUS_SESSION_BUS_ADDRESS
+names a socket that does not exist, as under the end-to-end tests). There is no window manager and no
+compositor on the display.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "page"))
+
+import beacon_server  # noqa: E402
+import generate  # noqa: E402
+import process_tree  # noqa: E402
+import report  # noqa: E402
+import x_display  # noqa: E402
+
+MAIN_MIN_WIDTH = 1024  # `main` may not be narrower; the 420-point `splash` always is
+
+
+class Run:
+    def __init__(self, window_mapped, page_loaded, main_mapped, pss, at_beacon, settled):
+        self.window_mapped = window_mapped
+        self.page_loaded = page_loaded
+        self.main_mapped = main_mapped
+        self.pss = pss
+        self.at_beacon = at_beacon  # [(name, PSS KiB)] when the beacon arrived
+        self.settled = settled  # [(name, PSS KiB)] `settle` seconds after the reveal
+
+
+class Bench:
+    def __init__(self, args, work):
+        self.args = args
+        self.work = work
+        self.xvfb = x_display.Xvfb(os.path.join(work, "xvfb.log"))
+        self.watch = x_display.MapWatch(self.xvfb.name)
+        self.server = beacon_server.BeaconServer(generate.page_files())
+        self.launches = 0
+
+    def stop(self):
+        self.server.stop()
+        self.xvfb.stop()
+
+    def environment(self, root, extra):
+        home = os.path.join(root, "home")
+        runtime = os.path.join(root, "runtime")
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "LANG": "C.UTF-8",
+            "DISPLAY": self.xvfb.name,
+            "HOME": home,
+            "XDG_RUNTIME_DIR": runtime,
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(runtime, "no-bus"),
+        }
+        for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"):
+            os.makedirs(env[name])
+        os.makedirs(runtime, mode=0o700)
+        env.update(extra)
+        return env
+
+    def launch(self, program):
+        self.launches += 1
+        run_id = str(self.launches)
+        root = os.path.join(self.work, f"{program}-{run_id}")
+        url = self.server.url(run_id)
+        if program == "shell":
+            argv = [self.args.shell]
+            env = self.environment(root, {"MARBLECK_DESKTOP_URL": url})
+        else:
+            argv = [self.args.reference, url]
+            env = self.environment(root, dict(self.args.reference_env))
+        with open(root + ".stdout", "wb") as out, open(root + ".stderr", "wb") as err:
+            started = time.monotonic()
+            process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                       start_new_session=True)
+        try:
+            return self._measure(program, process, started, run_id, root)
+        finally:
+            process_tree.end_tree(process)
+            shutil.rmtree(root, ignore_errors=True)
+
+    def _measure(self, program, process, started, run_id, root):
+        deadline = started + self.args.timeout
+
+        def failed(what):
+            with open(root + ".stderr", "rb") as err:
+                tail = err.read().decode("utf-8", "replace")[-2000:]
+            return RuntimeError(f"{program} run {run_id}: no {what} within {self.args.timeout:g} s; "
+                                f"exit status {process.poll()}; stderr:\n{tail}")
+
+        first = self.watch.wait(lambda: self.watch.maps_since(started)[:1], deadline)
+        if not first:
+            raise failed("window mapped")
+        beacon = self.server.wait_beacon(run_id, deadline)
+        if beacon is None:
+            raise failed("load beacon")
+        at_beacon = self._tree(process.pid)
+        if program == "shell":
+            main = self.watch.wait(
+                lambda: [m for m in self.watch.maps_since(started) if m.width >= MAIN_MIN_WIDTH][:1], deadline)
+            if not main:
+                raise failed("`main` mapped")
+            main_at = main[0].at
+            reveal = main_at
+        else:
+            main_at = first[0].at
+            reveal = max(beacon, main_at)
+        time.sleep(max(0.0, reveal + self.args.settle - time.monotonic()))
+        settled = self._tree(process.pid)
+        if process.poll() is not None:
+            raise RuntimeError(f"{program} run {run_id} exited early with status {process.poll()}")
+        return Run(first[0].at - started, beacon - started, main_at - started,
+                   sum(pss for _, pss in settled), at_beacon, settled)
+
+    @staticmethod
+    def _tree(pid):
+        found = []
+        for member, _ in process_tree.members(pid):
+            pss = process_tree.pss_kib(member)
+            if pss is not None:
+                found.append((process_tree.name_of(member), pss))
+        return found
+
+
+def parse_args():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--shell", required=True, help="the marbleck-desktop binary")
+    parser.add_argument("--reference", required=True, help="the startup_reference binary")
+    parser.add_argument("--runs", type=int, default=7, help="counted launches of each program (default 7)")
+    parser.add_argument("--warmup", type=int, default=1, help="uncounted launches of each first (default 1)")
+    parser.add_argument("--settle", type=float, default=3.0, help="seconds after the reveal to read PSS")
+    parser.add_argument("--timeout", type=float, default=60.0, help="seconds a launch may take to show its page")
+    parser.add_argument("--reference-env", action="append", default=[], metavar="NAME=VALUE",
+                        type=lambda text: tuple(text.split("=", 1)),
+                        help="an extra variable for the reference's launches (repeatable)")
+    args = parser.parse_args()
+    if args.runs < 1:
+        parser.error("--runs must be at least 1")
+    return args
+
+
+def webkit_version():
+    try:
+        return subprocess.run(["pkg-config", "--modversion", "webkit2gtk-4.1"], capture_output=True,
+                              text=True, check=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return "unknown"
+
+
+def main():
+    args = parse_args()
+    page_bytes = sum(len(body) for _, body in generate.page_files().values())
+    work = tempfile.mkdtemp(prefix="marbleck-bench-")
+    bench = Bench(args, work)
+    shell_runs, reference_runs = [], []
+    load_before = os.getloadavg()[0]
+    try:
+        for index in range(args.warmup + args.runs):
+            for program, runs in (("shell", shell_runs), ("reference", reference_runs)):
+                run = bench.launch(program)
+                if index >= args.warmup:
+                    runs.append(run)
+            print(f"  pair {index + 1}/{args.warmup + args.runs}{' (warm-up)' if index < args.warmup else ''}: "
+                  f"shell {shell_runs[-1].page_loaded * 1000 if index >= args.warmup else 0:.0f} ms, "
+                  f"reference {reference_runs[-1].page_loaded * 1000 if index >= args.warmup else 0:.0f} ms "
+                  "to the beacon", file=sys.stderr)
+    finally:
+        bench.stop()
+        shutil.rmtree(work, ignore_errors=True)
+    load_after = os.getloadavg()[0]
+
+    print(f"cores: {os.cpu_count()} ({len(os.sched_getaffinity(0))} usable); load average {load_before:.1f} "
+          f"before, {load_after:.1f} after; WebKitGTK {webkit_version()}")
+    print(f"runs: {args.runs} counted of each, alternating shell and reference, after {args.warmup} warm-up "
+          f"pair(s); test page {page_bytes / 1024:.0f} KiB; fresh HOME and XDG dirs per launch for both")
+    if args.reference_env:
+        print("reference environment: " + " ".join(f"{name}={value}" for name, value in args.reference_env))
+    print()
+    print(report.table(shell_runs, reference_runs))
+    print()
+    print(f"process tree at the load beacon:")
+    print("\n".join(report.tree_summary("shell", shell_runs, "at_beacon")))
+    print("\n".join(report.tree_summary("reference", reference_runs, "at_beacon")))
+    print(f"process tree {args.settle:g} s after the reveal:")
+    print("\n".join(report.tree_summary("shell", shell_runs, "settled")))
+    print("\n".join(report.tree_summary("reference", reference_runs, "settled")))
+    print("last run's members and their PSS:")
+    print(report.last_tree("shell", shell_runs[-1]))
+    print(report.last_tree("reference", reference_runs[-1]))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,96 @@
+"""A private Xvfb for the benchmark and a watcher that time-stamps every top-level window the moment it maps."""
+
+import os
+import subprocess
+import threading
+import time
+
+from Xlib import X
+from Xlib import display as xdisplay
+
+SCREEN = "1920x1080x24"
+
+
+class Xvfb:
+    """Xvfb on a display number it picks itself (-displayfd), without a TCP listener."""
+
+    def __init__(self, log_path):
+        read_end, write_end = os.pipe()
+        self._log = open(log_path, "wb")
+        try:
+            self._process = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp", "-noreset"],
+                pass_fds=[write_end], stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log)
+        finally:
+            os.close(write_end)
+        with os.fdopen(read_end, "rb") as reader:
+            number = reader.readline().strip()
+        if not number:
+            self.stop()
+            raise RuntimeError(f"Xvfb did not report a display number (see {log_path})")
+        self.name = ":" + number.decode()
+
+    def stop(self):
+        if self._process.poll() is None:
+            self._process.terminate()
+            try:
+                self._process.wait(5)
+            except subprocess.TimeoutExpired:
+                self._process.kill()
+                self._process.wait()
+        self._log.close()
+
+
+class MappedWindow:
+    def __init__(self, at, window, width, height):
+        self.at = at
+        self.window = window
+        self.width = width
+        self.height = height
+
+
+class MapWatch:
+    """Listens on the root window for substructure events and keeps, in order, every map of a top-level window
+    with its size at that moment. The time stamp is taken as the event is read, on a thread that does nothing
+    else, so it trails the X server's map by well under a millisecond."""
+
+    def __init__(self, display_name):
+        self._connection = xdisplay.Display(display_name)
+        root = self._connection.screen().root
+        root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self._connection.sync()
+        self._sizes = {}
+        self._maps = []
+        self._lock = threading.Lock()
+        self._changed = threading.Condition(self._lock)
+        self._thread = threading.Thread(target=self._read, daemon=True)
+        self._thread.start()
+
+    def _read(self):
+        while True:
+            try:
+                event = self._connection.next_event()
+            except Exception:  # the server went away: the benchmark is over
+                return
+            now = time.monotonic()
+            if event.type in (X.CreateNotify, X.ConfigureNotify):
+                self._sizes[event.window.id] = (event.width, event.height)
+            elif event.type == X.MapNotify:
+                width, height = self._sizes.get(event.window.id, (0, 0))
+                with self._changed:
+                    self._maps.append(MappedWindow(now, event.window.id, width, height))
+                    self._changed.notify_all()
+
+    def maps_since(self, start):
+        with self._lock:
+            return [m for m in self._maps if m.at >= start]
+
+    def wait(self, predicate, deadline):
+        """Waits until predicate() holds or time.monotonic() passes deadline; returns predicate()'s last value."""
+        with self._changed:
+            while True:
+                value = predicate()
+                remaining = deadline - time.monotonic()
+                if value or remaining <= 0:
+                    return value
+                self._changed.wait(min(remaining, 0.05))
