@@ -13,6 +13,7 @@ class BeaconServer:
     def __init__(self, files):
         self._files = files
         self._beacons = {}
+        self.requests = []  # (arrival time, method, path) of every request, for a look at one run
         self._arrived = threading.Condition()
         server = self
 
@@ -20,6 +21,7 @@ class BeaconServer:
             protocol_version = "HTTP/1.1"
 
             def do_GET(self):
+                server.requests.append((time.monotonic(), "GET", self.path))
                 path = urllib.parse.urlsplit(self.path).path
                 found = server._files.get("/index.html" if path == "/" else path)
                 if found is None:
@@ -35,6 +37,7 @@ class BeaconServer:
 
             def do_POST(self):
                 now = time.monotonic()
+                server.requests.append((now, "POST", self.path))
                 parts = urllib.parse.urlsplit(self.path)
                 length = int(self.headers.get("Content-Length") or 0)
                 if length:

@@ -47,16 +47,22 @@ def name_of(pid):
     return os.path.basename(argv0) or "?"
 
 
-def pss_kib(pid):
-    """Proportional set size in KiB (smaps_rollup), or None when the process is gone."""
+def memory_kib(pid):
+    """(PSS, private) in KiB from smaps_rollup, or None when the process is gone. PSS shares each page among
+    every process mapping it, so it falls when other programs map the same libraries; private memory (USS)
+    does not depend on what else runs on the machine."""
+    values = {}
     try:
         with open(f"/proc/{pid}/smaps_rollup", "rb") as rollup:
             for line in rollup:
-                if line.startswith(b"Pss:"):
-                    return int(line.split()[1])
+                name, _, rest = line.partition(b":")
+                if name in (b"Pss", b"Private_Clean", b"Private_Dirty"):
+                    values[name] = int(rest.split()[0])
     except OSError:
         return None
-    return None
+    if b"Pss" not in values:
+        return None
+    return values[b"Pss"], values.get(b"Private_Clean", 0) + values.get(b"Private_Dirty", 0)
 
 
 def end_tree(process, grace=5.0):

@@ -33,13 +33,14 @@ MAIN_MIN_WIDTH = 1024  # `main` may not be narrower; the 420-point `splash` alwa
 
 
 class Run:
-    def __init__(self, window_mapped, page_loaded, main_mapped, pss, at_beacon, settled):
+    def __init__(self, window_mapped, page_loaded, main_mapped, at_beacon, settled):
         self.window_mapped = window_mapped
         self.page_loaded = page_loaded
         self.main_mapped = main_mapped
-        self.pss = pss
-        self.at_beacon = at_beacon  # [(name, PSS KiB)] when the beacon arrived
-        self.settled = settled  # [(name, PSS KiB)] `settle` seconds after the reveal
+        self.pss = sum(member.pss for member in settled)
+        self.private = sum(member.private for member in settled)
+        self.at_beacon = at_beacon  # [report.Member] when the beacon arrived
+        self.settled = settled  # [report.Member] `settle` seconds after the reveal
 
 
 class Bench:
@@ -75,13 +76,14 @@ class Bench:
         env.update(extra)
         return env
 
-    def launch(self, program):
+    def launch(self, program, binary):
+        """One launch of `program`: "reference", or the name of a shell build (`binary`)."""
         self.launches += 1
         run_id = str(self.launches)
         root = os.path.join(self.work, f"{program}-{run_id}")
         url = self.server.url(run_id)
-        if program == "shell":
-            argv = [self.args.shell]
+        if program != "reference":
+            argv = [binary]
             env = self.environment(root, {"MARBLECK_DESKTOP_URL": url})
         else:
             argv = [self.args.reference, url]
@@ -112,7 +114,7 @@ class Bench:
         if beacon is None:
             raise failed("load beacon")
         at_beacon = self._tree(process.pid)
-        if program == "shell":
+        if program != "reference":
             main = self.watch.wait(
                 lambda: [m for m in self.watch.maps_since(started) if m.width >= MAIN_MIN_WIDTH][:1], deadline)
             if not main:
@@ -126,16 +128,15 @@ class Bench:
         settled = self._tree(process.pid)
         if process.poll() is not None:
             raise RuntimeError(f"{program} run {run_id} exited early with status {process.poll()}")
-        return Run(first[0].at - started, beacon - started, main_at - started,
-                   sum(pss for _, pss in settled), at_beacon, settled)
+        return Run(first[0].at - started, beacon - started, main_at - started, at_beacon, settled)
 
     @staticmethod
     def _tree(pid):
         found = []
-        for member, _ in process_tree.members(pid):
-            pss = process_tree.pss_kib(member)
-            if pss is not None:
-                found.append((process_tree.name_of(member), pss))
+        for member, start in process_tree.members(pid):
+            memory = process_tree.memory_kib(member)
+            if memory is not None:
+                found.append(report.Member(process_tree.name_of(member), *memory, member, start))
         return found
 
 
@@ -143,14 +144,19 @@ def parse_args():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--shell", required=True, help="the marbleck-desktop binary")
     parser.add_argument("--reference", required=True, help="the startup_reference binary")
-    parser.add_argument("--runs", type=int, default=7, help="counted launches of each program (default 7)")
+    parser.add_argument("--runs", type=int, default=9, help="counted launches of each program (default 9)")
     parser.add_argument("--warmup", type=int, default=1, help="uncounted launches of each first (default 1)")
     parser.add_argument("--settle", type=float, default=3.0, help="seconds after the reveal to read PSS")
     parser.add_argument("--timeout", type=float, default=60.0, help="seconds a launch may take to show its page")
+    parser.add_argument("--also", action="append", default=[], metavar="NAME=PATH",
+                        type=lambda text: tuple(text.split("=", 1)),
+                        help="another shell build launched in the same alternation, e.g. before=old/binary")
     parser.add_argument("--reference-env", action="append", default=[], metavar="NAME=VALUE",
                         type=lambda text: tuple(text.split("=", 1)),
                         help="an extra variable for the reference's launches (repeatable)")
     args = parser.parse_args()
+    if any(len(also) != 2 or also[0] in ("shell", "reference") for also in args.also):
+        parser.error("--also takes NAME=PATH, with a NAME other than shell or reference")
     if args.runs < 1:
         parser.error("--runs must be at least 1")
     return args
@@ -169,18 +175,17 @@ def main():
     page_bytes = sum(len(body) for _, body in generate.page_files().values())
     work = tempfile.mkdtemp(prefix="marbleck-bench-")
     bench = Bench(args, work)
-    shell_runs, reference_runs = [], []
+    programs = [("shell", args.shell), *args.also, ("reference", args.reference)]
+    runs = {name: [] for name, _ in programs}
     load_before = os.getloadavg()[0]
     try:
         for index in range(args.warmup + args.runs):
-            for program, runs in (("shell", shell_runs), ("reference", reference_runs)):
-                run = bench.launch(program)
+            for name, binary in programs:
+                run = bench.launch(name, binary)
                 if index >= args.warmup:
-                    runs.append(run)
-            print(f"  pair {index + 1}/{args.warmup + args.runs}{' (warm-up)' if index < args.warmup else ''}: "
-                  f"shell {shell_runs[-1].page_loaded * 1000 if index >= args.warmup else 0:.0f} ms, "
-                  f"reference {reference_runs[-1].page_loaded * 1000 if index >= args.warmup else 0:.0f} ms "
-                  "to the beacon", file=sys.stderr)
+                    runs[name].append(run)
+            print(f"  pair {index + 1}/{args.warmup + args.runs}{' (warm-up)' if index < args.warmup else ''}",
+                  file=sys.stderr)
     finally:
         bench.stop()
         shutil.rmtree(work, ignore_errors=True)
@@ -188,22 +193,22 @@ def main():
 
     print(f"cores: {os.cpu_count()} ({len(os.sched_getaffinity(0))} usable); load average {load_before:.1f} "
           f"before, {load_after:.1f} after; WebKitGTK {webkit_version()}")
-    print(f"runs: {args.runs} counted of each, alternating shell and reference, after {args.warmup} warm-up "
+    print(f"runs: {args.runs} counted of each, alternating {', '.join(name for name, _ in programs)}, after {args.warmup} warm-up "
           f"pair(s); test page {page_bytes / 1024:.0f} KiB; fresh HOME and XDG dirs per launch for both")
     if args.reference_env:
         print("reference environment: " + " ".join(f"{name}={value}" for name, value in args.reference_env))
     print()
-    print(report.table(shell_runs, reference_runs))
+    print(report.table(runs, args.settle))
     print()
-    print(f"process tree at the load beacon:")
-    print("\n".join(report.tree_summary("shell", shell_runs, "at_beacon")))
-    print("\n".join(report.tree_summary("reference", reference_runs, "at_beacon")))
-    print(f"process tree {args.settle:g} s after the reveal:")
-    print("\n".join(report.tree_summary("shell", shell_runs, "settled")))
-    print("\n".join(report.tree_summary("reference", reference_runs, "settled")))
+    for moment, title in (("at_beacon", "at the load beacon"), ("settled", f"{args.settle:g} s after the reveal")):
+        print(f"process tree {title}:")
+        for name, _ in programs:
+            print("\n".join(report.tree_summary(name, runs[name], moment)))
+    for name, _ in programs[:-1]:
+        print(report.first_web_process_gone(name, runs[name]))
     print("last run's members and their PSS:")
-    print(report.last_tree("shell", shell_runs[-1]))
-    print(report.last_tree("reference", reference_runs[-1]))
+    for name, _ in programs:
+        print(report.last_tree(name, runs[name][-1]))
 
 
 if __name__ == "__main__":

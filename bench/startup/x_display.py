@@ -50,8 +50,8 @@ class MappedWindow:
 
 
 class MapWatch:
-    """Listens on the root window for substructure events and keeps, in order, every map of a top-level window
-    with its size at that moment. The time stamp is taken as the event is read, on a thread that does nothing
+    """Listens on the root window for substructure events and keeps, in order, every map of a top-level
+    application window with its size at that moment. The time stamp is taken as the event is read, on a thread that does nothing
     else, so it trails the X server's map by well under a millisecond."""
 
     def __init__(self, display_name):
@@ -61,7 +61,7 @@ class MapWatch:
         self._connection.sync()
         self._sizes = {}
         self._maps = []
-        self._lock = threading.Lock()
+        self._lock = threading.RLock()
         self._changed = threading.Condition(self._lock)
         self._thread = threading.Thread(target=self._read, daemon=True)
         self._thread.start()
@@ -75,7 +75,8 @@ class MapWatch:
             now = time.monotonic()
             if event.type in (X.CreateNotify, X.ConfigureNotify):
                 self._sizes[event.window.id] = (event.width, event.height)
-            elif event.type == X.MapNotify:
+            elif event.type == X.MapNotify and not event.override:
+                # Override-redirect windows are not application windows: GTK and WebKit map 1x1 helper ones.
                 width, height = self._sizes.get(event.window.id, (0, 0))
                 with self._changed:
                     self._maps.append(MappedWindow(now, event.window.id, width, height))

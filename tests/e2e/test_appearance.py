@@ -3,11 +3,10 @@ splash stays transparent throughout."""
 
 import os
 import sys
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness.case import ShellTestCase  # noqa: E402
+from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.screenshot import screenshot  # noqa: E402
 from harness.server import Gate  # noqa: E402
@@ -97,4 +96,4 @@ class AppearanceTest(ShellTestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -5,14 +5,13 @@ import os
 import socket
 import sys
 import time
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from Xlib import Xatom  # noqa: E402
 from Xlib import display as xdisplay  # noqa: E402
 
-from harness.case import ShellTestCase  # noqa: E402
+from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import page  # noqa: E402
 from harness.screenshot import screenshot  # noqa: E402
 from harness.server import Gate  # noqa: E402
@@ -229,4 +228,4 @@ class NoNetworkTest(BootScreenCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -4,11 +4,10 @@ http, https, mailto and tel in the launch's private XDG data and config homes.""
 import os
 import subprocess
 import sys
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness.case import ShellTestCase  # noqa: E402
+from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
 from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
@@ -172,4 +171,4 @@ class HandoffTest(ShellTestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

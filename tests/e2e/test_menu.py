@@ -3,11 +3,10 @@
 import os
 import subprocess
 import sys
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness.case import ShellTestCase  # noqa: E402
+from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.server import Gate  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
@@ -88,4 +87,4 @@ class MenuTest(ShellTestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -9,7 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness.case import ShellTestCase  # noqa: E402
+from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
 # Capture goes through GStreamer, which first builds its plugin registry in the fresh profile: slow under load.
@@ -95,4 +95,4 @@ class MicrophoneTest(ShellTestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

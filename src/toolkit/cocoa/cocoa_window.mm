@@ -12,13 +12,13 @@
 #include "toolkit/cocoa/web_view.hpp"
 #include "toolkit/cocoa/window_delegate.h"
 #include "toolkit/cocoa/window_frame.hpp"
-#include "toolkit/gtk/packaged_address.hpp"
+#include "toolkit/packaged_address.hpp"
 
 namespace toolkit::cocoa {
 namespace {
 
 std::string href_of(const Content& content) {
-    if (const auto* packaged = std::get_if<PackagedPath>(&content)) return gtk::packaged_uri(packaged->path);
+    if (const auto* packaged = std::get_if<PackagedPath>(&content)) return packaged_uri(packaged->path);
     return std::string(std::get<url::Url>(content).href());
 }
 
@@ -59,7 +59,7 @@ Result<> CocoaWindow::build() {
     ui_delegate_ = [[ToolkitUIDelegate alloc] initWithWindow:owner];
     web_view_.UIDelegate = ui_delegate_;
     auto appearance_changed = [owner](Appearance appearance) {
-        if (auto open = owner.lock()) open->deliver(AppearanceChanged{appearance});
+        if (auto live = owner.lock()) live->deliver(AppearanceChanged{appearance});
     };
     appearance_observer_ = [[ToolkitAppearanceObserver alloc] initWithWindow:window_
                                                                     onChange:appearance_changed];

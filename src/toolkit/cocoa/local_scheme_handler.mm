@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "toolkit/cocoa/foundation_values.hpp"
-#include "toolkit/gtk/packaged_address.hpp"
+#include "toolkit/packaged_address.hpp"
 
 namespace toolkit::cocoa {
 
 NSString* local_scheme_name() {
-    return to_ns_string(gtk::local_scheme);
+    return to_ns_string(local_scheme);
 }
 
 }  // namespace toolkit::cocoa
@@ -28,7 +28,7 @@ NSString* local_scheme_name() {
 - (void)webView:(WKWebView*)webView startURLSchemeTask:(id<WKURLSchemeTask>)task {
     NSURL* address = task.request.URL;
     const auto parsed = toolkit::cocoa::parse_address(address);
-    const std::string key = toolkit::gtk::packaged_key(parsed ? parsed->pathname() : std::string_view());
+    const std::string key = toolkit::packaged_key(parsed ? parsed->pathname() : std::string_view());
 
     std::optional<std::vector<std::uint8_t>> document;
     if (_documents) document = _documents(key);
@@ -41,7 +41,7 @@ NSString* local_scheme_name() {
         return;
     }
 
-    NSString* type = toolkit::cocoa::to_ns_string(toolkit::gtk::mime_type_for(key));
+    NSString* type = toolkit::cocoa::to_ns_string(toolkit::mime_type_for(key));
     NSURLResponse* response = [[NSURLResponse alloc] initWithURL:address
                                                         MIMEType:type
                                            expectedContentLength:static_cast<NSInteger>(document->size())

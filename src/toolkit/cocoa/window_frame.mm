@@ -6,7 +6,7 @@
 
 #include "toolkit/cocoa/foundation_values.hpp"
 #include "toolkit/cocoa/toolkit_window.h"
-#include "toolkit/gtk/centring.hpp"
+#include "toolkit/centring.hpp"
 
 namespace toolkit::cocoa {
 namespace {
@@ -36,9 +36,9 @@ void centre_on_primary_screen(NSWindow* window, Size inner) {
     const auto scale =
         std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(primary.backingScaleFactor)));
 
-    const gtk::PixelRect monitor{to_pixels(NSMinX(bounds), scale), 0, to_pixels(NSWidth(bounds), scale),
+    const PixelRect monitor{to_pixels(NSMinX(bounds), scale), 0, to_pixels(NSWidth(bounds), scale),
                                  to_pixels(NSHeight(bounds), scale)};
-    const gtk::LogicalPoint top_left = gtk::centred_origin(monitor, inner, scale);
+    const LogicalPoint top_left = centred_origin(monitor, inner, scale);
 
     const CGFloat bottom = NSMaxY(bounds) - static_cast<CGFloat>(top_left.y) - inner.height;
     const NSRect content = NSMakeRect(static_cast<CGFloat>(top_left.x), bottom, inner.width, inner.height);

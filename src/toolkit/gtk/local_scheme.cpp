@@ -5,7 +5,7 @@
 #include <string>
 
 #include "toolkit/gtk/gobject_ptr.hpp"
-#include "toolkit/gtk/packaged_address.hpp"
+#include "toolkit/packaged_address.hpp"
 
 namespace toolkit::gtk {
 namespace {

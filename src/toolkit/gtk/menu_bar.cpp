@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/gtk/key_dispatch.hpp"
+
 namespace toolkit::gtk {
 namespace {
 
@@ -113,6 +115,9 @@ Result<std::unique_ptr<AppMenu>> AppMenu::create(MenuBar data, std::string produ
                                                new Activation{menu.get(), *item->action, nullptr}, free_activation);
             gtk_accel_group_connect(menu->accelerators_.get(), accelerator->key, accelerator->modifiers,
                                     GTK_ACCEL_VISIBLE, closure);
+            if (*item->action == StandardAction::quit || *item->action == StandardAction::close_window) {
+                menu->reserved_.add(accelerator->key, accelerator->modifiers);
+            }
         }
     }
     return menu;
@@ -128,6 +133,7 @@ AppMenu::AppMenu(MenuBar data, std::string product_name, std::string version, st
 
 void AppMenu::install(GtkWindow* window, GtkBox* menu_bar_box) const {
     gtk_window_add_accel_group(window, accelerators_.get());
+    offer_keys_to_focus_first(window, reserved_);
     if (menu_bar_box == nullptr) return;
     GtkWidget* bar = build_menu_bar(window);
     gtk_box_pack_start(menu_bar_box, bar, FALSE, FALSE, 0);

@@ -11,6 +11,7 @@
 
 #include "toolkit/error.hpp"
 #include "toolkit/gtk/gobject_ptr.hpp"
+#include "toolkit/gtk/key_dispatch.hpp"
 #include "toolkit/menu.hpp"
 
 namespace toolkit::gtk {
@@ -22,7 +23,9 @@ public:
                                                    std::function<void()> quit);
 
     // Gives `window` the application's accelerators and, when `menu_bar_box` is given, a menu bar packed at
-    // its start. Editing commands act on the window's focused web view.
+    // its start. A key press reaches the accelerators only when the focused web view's page leaves it
+    // unhandled, except Quit's and Close Window's, which the page never gets. Editing commands act on the
+    // window's focused web view.
     void install(GtkWindow* window, GtkBox* menu_bar_box) const;
 
     // Carries out a standard action on `window`, as its menu item or accelerator does.
@@ -41,6 +44,7 @@ private:
     const std::string version_;
     const std::function<void()> quit_;
     GObjectPtr<GtkAccelGroup> accelerators_;
+    ReservedKeys reserved_;
 };
 
 }  // namespace toolkit::gtk

@@ -6,10 +6,10 @@
 
 #include "toolkit/app.hpp"
 #include "toolkit/gtk/appearance.hpp"
-#include "toolkit/gtk/centring.hpp"
+#include "toolkit/centring.hpp"
 #include "toolkit/gtk/gtk_app.hpp"
 #include "toolkit/gtk/media_permission.hpp"
-#include "toolkit/gtk/packaged_address.hpp"
+#include "toolkit/packaged_address.hpp"
 
 namespace toolkit::gtk {
 namespace {
@@ -111,7 +111,12 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
     const std::string address = address_of(description.content);
     webkit_web_view_load_uri(self->web_view(), address.c_str());
     gtk_widget_show_all(GTK_WIDGET(self->content_box()));
-    if (description.visible) gtk_window_present(self->native_window());
+    if (description.visible) {
+        gtk_window_present(self->native_window());
+        // GDK holds the map request in Xlib's buffer until the main loop next goes idle; a caller that goes on
+        // to create more windows in the same turn would keep this one off the screen until it is done.
+        gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(self->native_window())));
+    }
     return self;
 }
 

@@ -1,8 +1,8 @@
-#include "toolkit/gtk/packaged_address.hpp"
+#include "toolkit/packaged_address.hpp"
 
 #include <gtest/gtest.h>
 
-namespace toolkit::gtk {
+namespace toolkit {
 namespace {
 
 TEST(PackagedAddress, PackagedPathBecomesALocalhostUriWhosePathIsTheKey) {
@@ -47,4 +47,4 @@ TEST(PackagedAddress, ContentTypeFollowsTheLastSegmentsExtension) {
 }
 
 }  // namespace
-}  // namespace toolkit::gtk
+}  // namespace toolkit

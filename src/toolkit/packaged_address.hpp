@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace toolkit::gtk {
+namespace toolkit {
 
 // The scheme on which the web context serves the packaged documents, always with the host "localhost".
 inline constexpr std::string_view local_scheme = "app";
@@ -19,4 +19,4 @@ std::string packaged_key(std::string_view request_path);
 // The content type served for a key, chosen by the extension of its last segment, "text/html" for ".html".
 std::string_view mime_type_for(std::string_view key);
 
-}  // namespace toolkit::gtk
+}  // namespace toolkit

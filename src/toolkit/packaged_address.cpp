@@ -1,9 +1,9 @@
-#include "toolkit/gtk/packaged_address.hpp"
+#include "toolkit/packaged_address.hpp"
 
 #include <array>
 #include <utility>
 
-namespace toolkit::gtk {
+namespace toolkit {
 namespace {
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
@@ -59,4 +59,4 @@ std::string_view mime_type_for(std::string_view key) {
     return "application/octet-stream";
 }
 
-}  // namespace toolkit::gtk
+}  // namespace toolkit

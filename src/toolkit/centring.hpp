@@ -5,7 +5,7 @@
 
 #include "toolkit/types.hpp"
 
-namespace toolkit::gtk {
+namespace toolkit {
 
 // A monitor's full bounds in device pixels.
 struct PixelRect {
@@ -24,4 +24,4 @@ struct LogicalPoint {
 // counts as 1.
 LogicalPoint centred_origin(const PixelRect& monitor, Size inner, std::int32_t scale);
 
-}  // namespace toolkit::gtk
+}  // namespace toolkit

@@ -1,6 +1,6 @@
-#include "toolkit/gtk/centring.hpp"
+#include "toolkit/centring.hpp"
 
-namespace toolkit::gtk {
+namespace toolkit {
 
 LogicalPoint centred_origin(const PixelRect& monitor, Size inner, std::int32_t scale) {
     const std::int64_t factor = scale < 1 ? 1 : scale;
@@ -10,4 +10,4 @@ LogicalPoint centred_origin(const PixelRect& monitor, Size inner, std::int32_t s
     return LogicalPoint{left / factor, top / factor};
 }
 
-}  // namespace toolkit::gtk
+}  // namespace toolkit

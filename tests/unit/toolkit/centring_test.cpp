@@ -1,10 +1,10 @@
-#include "toolkit/gtk/centring.hpp"
+#include "toolkit/centring.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace toolkit::gtk {
+namespace toolkit {
 namespace {
 
 struct CentringCase {
@@ -43,4 +43,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CentringCase>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace toolkit::gtk
+}  // namespace toolkit
