@@ -11,6 +11,8 @@
 namespace fuzz {
 namespace {
 
+using test_support::StderrCapture;
+
 using Failure = std::optional<std::string>;
 
 // UTF-8 as the Encoding Standard defines it, decoded code point by code point: no overlong form,

@@ -8,6 +8,7 @@
 #include "assets/package_info.hpp"
 #include "assets/packaged_assets.hpp"
 #include "base/fatal.hpp"
+#include "base/standard_streams.hpp"
 #include "shell/setup.hpp"
 #include "shell/start_url.hpp"
 #include "toolkit/builder.hpp"
@@ -32,7 +33,9 @@ toolkit::Context built_in_context() {
 }  // namespace
 
 void run() {
-    // First, so that the fallback line, when there is one, is the process's first output.
+    // A closed standard error must lose our lines, not hand its number to WebKit's first socket.
+    base::keep_standard_streams_open();
+    // Then the start URL, so that the fallback line, when there is one, is the process's first output.
     StartUrl start = resolve_start_url();
 
     toolkit::Builder builder = toolkit::Builder::with_defaults();

@@ -34,7 +34,7 @@ constexpr auto forbidden_code_points = [] {
         table.bits[static_cast<unsigned char>(c)] = forbidden_host | forbidden_domain;
     }
     for (unsigned c = 0; c < 0x20; ++c) table.bits[c] |= forbidden_domain;
-    table.bits['%'] |= forbidden_domain;
+    table.bits[static_cast<unsigned char>('%')] |= forbidden_domain;
     table.bits[0x7F] |= forbidden_domain;
     return table;
 }();

@@ -9,7 +9,26 @@
 namespace toolkit::fake {
 
 std::shared_ptr<FakeApp> FakeApp::create(BuilderConfig config, Context context) {
-    return std::make_shared<FakeApp>(std::move(config), std::move(context));
+    auto app = std::make_shared<FakeApp>(std::move(config), std::move(context));
+    // The windows' callbacks and the queued tasks hold handles to the app, as in a real program, where
+    // the process ends before anything is torn down. A test's app must go with the test, so when the
+    // test's own reference goes, the app lets go of its windows and tasks and with them those handles.
+    return std::shared_ptr<FakeApp>(app.get(), [app](FakeApp*) mutable {
+        app->release_windows_and_tasks();
+        app.reset();
+    });
+}
+
+void FakeApp::release_windows_and_tasks() {
+    std::deque<Task> tasks;
+    {
+        std::lock_guard lock(mutex_);
+        tasks.swap(tasks_);
+    }
+    for (auto* windows : {&open_, &closed_}) {
+        for (auto& [label, window] : *windows) window->drop_callbacks();
+        windows->clear();
+    }
 }
 
 FakeApp::FakeApp(BuilderConfig config, Context context)

@@ -26,6 +26,7 @@ enum class WindowOperation { appearance, set_background, show, focus, close };
 // "post", "show main", "focus main", "close splash", "open_url https://...".
 class FakeApp final : public AppBackend, public std::enable_shared_from_this<FakeApp> {
 public:
+    // The test's reference; when it goes, the app drops its windows and queued tasks.
     static std::shared_ptr<FakeApp> create(BuilderConfig config = {}, Context context = {});
 
     FakeApp(BuilderConfig config, Context context);  // use create(): windows need a shared owner
@@ -72,6 +73,7 @@ private:
     [[noreturn]] void run_impl() override;
 
     std::optional<Task> next_task(bool wait);
+    void release_windows_and_tasks();
 
     BuilderConfig config_;
     Context context_;

@@ -44,10 +44,15 @@ void FakeWindow::destroy() {
     fire_event(Destroyed{});
     alive_ = false;
     visible_ = false;
+    drop_callbacks();
+}
+
+void FakeWindow::drop_callbacks() {
     listeners_.clear();
     description_.on_navigation = nullptr;
     description_.on_new_window = nullptr;
     description_.on_page_load = nullptr;
+    description_.on_media_permission = nullptr;
 }
 
 Result<> FakeWindow::show_impl() {

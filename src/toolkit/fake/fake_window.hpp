@@ -34,6 +34,8 @@ public:
 
     // Called by the app when the window is closed: listeners see Destroyed, then every callback is dropped.
     void destroy();
+    // Lets go of the listeners and callbacks, and with them the handles they hold (to this window too).
+    void drop_callbacks();
 
 private:
     const std::string& label_impl() const noexcept override { return description_.label; }

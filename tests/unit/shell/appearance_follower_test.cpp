@@ -7,11 +7,12 @@
 #include "shell/appearance_follower.hpp"
 #include "shell/background.hpp"
 #include "shell_test_support.hpp"
+#include "stderr_capture.hpp"
 #include "toolkit/fake/fake_app.hpp"
 
 namespace {
 
-using shell_test::StderrCapture;
+using test_support::StderrCapture;
 using toolkit::Appearance;
 using toolkit::AppearanceChanged;
 using toolkit::fake::FakeApp;

@@ -11,12 +11,13 @@
 
 #include "shell/boot_timer.hpp"
 #include "shell_test_support.hpp"
+#include "stderr_capture.hpp"
 #include "toolkit/fake/fake_app.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
-using shell_test::StderrCapture;
+using test_support::StderrCapture;
 using toolkit::fake::FakeApp;
 using Log = std::vector<std::string>;
 

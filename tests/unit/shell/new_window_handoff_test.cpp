@@ -8,12 +8,13 @@
 #include "shell/debug_switch.hpp"
 #include "shell/new_window_handoff.hpp"
 #include "shell_test_support.hpp"
+#include "stderr_capture.hpp"
 #include "toolkit/fake/fake_app.hpp"
 
 namespace {
 
 using shell_test::parse_url;
-using shell_test::StderrCapture;
+using test_support::StderrCapture;
 using toolkit::NewWindowResponse;
 using toolkit::fake::FakeApp;
 using Log = std::vector<std::string>;

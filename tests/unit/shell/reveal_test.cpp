@@ -6,12 +6,13 @@
 
 #include "shell/reveal.hpp"
 #include "shell_test_support.hpp"
+#include "stderr_capture.hpp"
 #include "toolkit/fake/fake_app.hpp"
 
 namespace {
 
 using shell_test::parse_url;
-using shell_test::StderrCapture;
+using test_support::StderrCapture;
 using toolkit::fake::FakeApp;
 using toolkit::fake::WindowOperation;
 using Log = std::vector<std::string>;

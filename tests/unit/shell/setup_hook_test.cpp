@@ -17,6 +17,7 @@
 #include "shell/marker_script.hpp"
 #include "shell/setup.hpp"
 #include "shell_test_support.hpp"
+#include "stderr_capture.hpp"
 #include "toolkit/fake/fake_app.hpp"
 #include "toolkit/setup_hook.hpp"
 
@@ -24,7 +25,7 @@ namespace {
 
 using shell_test::calls;
 using shell_test::parse_url;
-using shell_test::StderrCapture;
+using test_support::StderrCapture;
 using toolkit::Appearance;
 using toolkit::fake::FakeApp;
 using toolkit::fake::WindowOperation;

@@ -1,8 +1,6 @@
 #include "shell_test_support.hpp"
 
-#include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace shell_test {
 
@@ -30,35 +28,6 @@ std::vector<std::string> calls(const toolkit::fake::FakeApp& app) {
         if (!probe_before_create) shell_calls.push_back(log[i]);
     }
     return shell_calls;
-}
-
-StderrCapture::StderrCapture() {
-    char path[] = "/tmp/shell_tests_stderr_XXXXXX";
-    file_ = mkstemp(path);
-    if (file_ < 0) std::abort();
-    unlink(path);
-    std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    dup2(file_, STDERR_FILENO);
-}
-
-StderrCapture::~StderrCapture() {
-    std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-    close(file_);
-}
-
-std::string StderrCapture::text() const {
-    std::string text;
-    char buffer[4096];
-    for (off_t offset = 0;;) {
-        const ssize_t got = pread(file_, buffer, sizeof buffer, offset);
-        if (got <= 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
-        offset += got;
-    }
-    return text;
 }
 
 }  // namespace shell_test

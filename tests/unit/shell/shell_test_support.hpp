@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the shell's tests: parsed URLs, the fake's call log, and standard error captured in-process.
+// Shared by the shell's tests: parsed URLs and the fake's call log.
 
 #include <gtest/gtest.h>
 
@@ -23,21 +23,5 @@ std::shared_ptr<toolkit::fake::FakeApp> app_with_opener();
 // (its duplicate-label check), so a log reads as the shell's own calls.
 std::vector<std::string> calls(const toolkit::fake::FakeApp& app);
 
-// Points file descriptor 2 at a temporary file for the fixture's life; the shell's lines are written
-// there with write(2), so nothing of them is lost in a buffer.
-class StderrCapture {
-public:
-    StderrCapture();
-    ~StderrCapture();
-    StderrCapture(const StderrCapture&) = delete;
-    StderrCapture& operator=(const StderrCapture&) = delete;
-
-    // Everything written to fd 2 since the capture began.
-    std::string text() const;
-
-private:
-    int saved_ = -1;
-    int file_ = -1;
-};
 
 }  // namespace shell_test

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace fuzz {
+namespace test_support {
 namespace {
 
 int capture_file() {
@@ -36,19 +36,23 @@ StderrCapture::~StderrCapture() {
     if (active_) finish();
 }
 
-std::string StderrCapture::finish() {
+std::string StderrCapture::text() const {
     std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-    active_ = false;
-
-    const int file = capture_file();
     std::string text;
     char chunk[4096];
-    if (lseek(file, 0, SEEK_SET) != 0) std::abort();
     ssize_t n;
-    while ((n = read(file, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<std::size_t>(n));
+    for (off_t offset = 0; (n = pread(capture_file(), chunk, sizeof chunk, offset)) > 0; offset += n) {
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
     return text;
 }
 
-}  // namespace fuzz
+std::string StderrCapture::finish() {
+    std::string written = text();
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    active_ = false;
+    return written;
+}
+
+}  // namespace test_support
