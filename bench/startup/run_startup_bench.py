@@ -22,12 +22,15 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "page"))
+# The private Xvfb comes from the end-to-end harness, so both measure on the same display setup.
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 
 import beacon_server  # noqa: E402
 import generate  # noqa: E402
+import map_watch  # noqa: E402
 import process_tree  # noqa: E402
 import report  # noqa: E402
-import x_display  # noqa: E402
+from harness.display import Display  # noqa: E402
 
 MAIN_MIN_WIDTH = 1024  # `main` may not be narrower; the 420-point `splash` always is
 
@@ -47,8 +50,8 @@ class Bench:
     def __init__(self, args, work):
         self.args = args
         self.work = work
-        self.xvfb = x_display.Xvfb(os.path.join(work, "xvfb.log"))
-        self.watch = x_display.MapWatch(self.xvfb.name)
+        self.xvfb = Display(work)
+        self.watch = map_watch.MapWatch(self.xvfb.name)
         self.server = beacon_server.BeaconServer(generate.page_files())
         self.launches = 0
 

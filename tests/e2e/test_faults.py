@@ -9,11 +9,11 @@ import os
 import socket
 import subprocess
 import sys
-import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness.case import ShellTestCase, main  # noqa: E402
+from harness.listener import LoopbackListener  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.shell import shell_env  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
@@ -46,29 +46,21 @@ class ResettingServer:
 
     def __init__(self):
         self.connections = 0
-        self._socket = socket.socket()
-        self._socket.bind(("127.0.0.1", 0))
-        self._socket.listen()
-        self.url = f"http://127.0.0.1:{self._socket.getsockname()[1]}/"
-        threading.Thread(target=self._serve, daemon=True).start()
+        self._listener = LoopbackListener(self._reset)
+        self.url = f"http://127.0.0.1:{self._listener.port}/"
 
-    def _serve(self):
-        while True:
-            try:
-                connection, _ = self._socket.accept()
-            except OSError:
-                return
-            connection.settimeout(5)
-            try:
-                connection.recv(65536)
-            except OSError:
-                pass
-            connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\x01\x00\x00\x00\x00\x00\x00\x00")
-            connection.close()
-            self.connections += 1
+    def _reset(self, connection):
+        connection.settimeout(5)
+        try:
+            connection.recv(65536)
+        except OSError:
+            pass
+        connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\x01\x00\x00\x00\x00\x00\x00\x00")
+        connection.close()
+        self.connections += 1
 
     def stop(self):
-        self._socket.close()
+        self._listener.stop()
 
 
 class FaultsTest(ShellTestCase):

@@ -12,7 +12,6 @@ longer than the stdlib server's 64 KiB line limit.
 
 import json
 import os
-import socket
 import sys
 import threading
 import urllib.parse
@@ -20,6 +19,7 @@ import urllib.parse
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness.case import ShellTestCase, main  # noqa: E402
+from harness.listener import LoopbackListener  # noqa: E402
 from harness.pages import page  # noqa: E402
 from harness.shell import DIAGNOSTIC_PREFIX  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
@@ -63,19 +63,11 @@ class ConnectRecorder:
     def __init__(self):
         self.lines = []
         self._lock = threading.Lock()
-        self._socket = socket.socket()
-        self._socket.bind(("127.0.0.1", 0))
-        self._socket.listen()
-        self.url = f"http://127.0.0.1:{self._socket.getsockname()[1]}"
-        threading.Thread(target=self._serve, daemon=True).start()
+        self._listener = LoopbackListener(self._accepted)
+        self.url = f"http://127.0.0.1:{self._listener.port}"
 
-    def _serve(self):
-        while True:
-            try:
-                connection, _ = self._socket.accept()
-            except OSError:
-                return
-            threading.Thread(target=self._answer, args=(connection,), daemon=True).start()
+    def _accepted(self, connection):
+        threading.Thread(target=self._answer, args=(connection,), daemon=True).start()
 
     def _answer(self, connection):
         with connection:
@@ -103,7 +95,7 @@ class ConnectRecorder:
         return {"https_proxy": self.url}
 
     def stop(self):
-        self._socket.close()
+        self._listener.stop()
 
 
 def fallback(error):

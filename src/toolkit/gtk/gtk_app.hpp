@@ -24,7 +24,6 @@ public:
     // After GTK is initialised, on the main thread.
     GtkApp(BuilderConfig config, Context context, GObjectPtr<WebKitWebContext> web_context);
 
-    const Context& context() const noexcept { return context_; }
     // Builds the default application menu when the configuration asks for it; part of the build step.
     Result<> create_menu();
     // Null when the application has no menu.

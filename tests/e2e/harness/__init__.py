@@ -11,6 +11,8 @@ One module per responsibility:
               /report endpoint that test pages post what they observe to.
 - pages       page(): HTML documents whose scripts report back to the server.
 - proxy       ConnectProxy: a recording HTTP proxy that answers every request with 502.
+- listener    LoopbackListener: a bare TCP listener handing each connection to a test's handler,
+              for peers that misbehave below HTTP.
 - shell       Shell: the binary started with a hermetic environment, its output and exit.
 - windows     Windows: read top-level windows (title, class, geometry, map state, depth, hints,
               focus) and act on them like a user (close request, focusing another window).

@@ -31,7 +31,8 @@ class Display:
 
     def __init__(self, log_dir):
         read_end, write_end = os.pipe()
-        self._log = open(os.path.join(log_dir, "xvfb.log"), "wb")
+        log_path = os.path.join(log_dir, "xvfb.log")
+        self._log = open(log_path, "wb")
         self._helpers = []
         try:
             self._xvfb = subprocess.Popen(
@@ -44,7 +45,7 @@ class Display:
             number = reader.readline().strip()
         if not number:
             _stop(self._xvfb)
-            raise RuntimeError("Xvfb did not report a display number (see xvfb.log)")
+            raise RuntimeError(f"Xvfb did not report a display number (see {log_path})")
         self.name = ":" + number.decode()
         self.log_dir = log_dir
 

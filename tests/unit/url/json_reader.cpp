@@ -2,26 +2,10 @@
 
 #include <cstdlib>
 
+#include "url/code_points.hpp"
+
 namespace url_test {
 namespace {
-
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 class Reader {
 public:
@@ -162,7 +146,7 @@ private:
                 }
                 // A lone surrogate cannot be UTF-8; a browser's URL parser sees U+FFFD for it.
                 if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
-                append_utf8(out, cp);
+                url::append_utf8(out, cp);
                 break;
             }
             default: return std::nullopt;

@@ -1,44 +1,10 @@
-"""A private Xvfb for the benchmark and a watcher that time-stamps every top-level window the moment it maps."""
+"""A watcher that time-stamps every top-level window the moment it maps on the benchmark's display."""
 
-import os
-import subprocess
 import threading
 import time
 
 from Xlib import X
 from Xlib import display as xdisplay
-
-SCREEN = "1920x1080x24"
-
-
-class Xvfb:
-    """Xvfb on a display number it picks itself (-displayfd), without a TCP listener."""
-
-    def __init__(self, log_path):
-        read_end, write_end = os.pipe()
-        self._log = open(log_path, "wb")
-        try:
-            self._process = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp", "-noreset"],
-                pass_fds=[write_end], stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log)
-        finally:
-            os.close(write_end)
-        with os.fdopen(read_end, "rb") as reader:
-            number = reader.readline().strip()
-        if not number:
-            self.stop()
-            raise RuntimeError(f"Xvfb did not report a display number (see {log_path})")
-        self.name = ":" + number.decode()
-
-    def stop(self):
-        if self._process.poll() is None:
-            self._process.terminate()
-            try:
-                self._process.wait(5)
-            except subprocess.TimeoutExpired:
-                self._process.kill()
-                self._process.wait()
-        self._log.close()
 
 
 class MappedWindow:
