@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,19 +33,35 @@ std::string read_file(const fs::path& path) {
     return text.str();
 }
 
-// A private XDG home whose only handler, for https, mailto and tel, records "{argc}|{first argument}" per launch.
+// "{root}" stands for the handler home, so that a command that ran would leave a file there.
+std::string with_root(std::string text, const fs::path& root) {
+    for (std::size_t at; (at = text.find("{root}")) != std::string::npos;) text.replace(at, 6, root.string());
+    return text;
+}
+
+// The one handler of a home, for https, mailto and tel: its desktop-entry keys besides the name and the
+// types, and the recorder script in the home, which records "{argc}|{first argument}" per launch and then
+// exits.
+struct HandlerEntry {
+    std::string keys = "Exec={root}/recorder %u\n";
+    fs::perms recorder_mode = fs::perms::owner_all;
+    int recorder_status = 0;
+};
+
+// A private XDG home whose only handler is `entry`.
 class HandlerHome {
 public:
-    HandlerHome() {
+    explicit HandlerHome(const HandlerEntry& entry = {}) {
         std::string pattern = (fs::temp_directory_path() / "marbleck-opener-XXXXXX").string();
         root_ = mkdtemp(pattern.data());
         const fs::path recorder = root_ / "recorder";
-        write_file(recorder, "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" + received().string() + "'\n");
-        fs::permissions(recorder, fs::perms::owner_all);
+        write_file(recorder, "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" + received().string() +
+                                 "'\nexit " + std::to_string(entry.recorder_status) + "\n");
+        fs::permissions(recorder, entry.recorder_mode);
         write_file(root_ / "data/applications/recorder.desktop",
-                   "[Desktop Entry]\nType=Application\nName=Recorder\nNoDisplay=true\n"
-                   "Exec=" + recorder.string() + " %u\n"
-                   "MimeType=x-scheme-handler/https;x-scheme-handler/mailto;x-scheme-handler/tel;\n");
+                   "[Desktop Entry]\nType=Application\nName=Recorder\nNoDisplay=true\n" +
+                       with_root(entry.keys, root_) +
+                       "MimeType=x-scheme-handler/https;x-scheme-handler/mailto;x-scheme-handler/tel;\n");
         write_file(root_ / "config/mimeapps.list",
                    "[Default Applications]\nx-scheme-handler/https=recorder.desktop\n"
                    "x-scheme-handler/mailto=recorder.desktop\nx-scheme-handler/tel=recorder.desktop\n");
@@ -111,13 +128,8 @@ private:
 
 struct HandedOver {
     const char* name;
-    std::string url;  // "{root}" stands for the handler home, so a command that ran would leave a file there
+    std::string url;  // may name "{root}"
 };
-
-std::string with_root(std::string text, const fs::path& root) {
-    for (std::size_t at; (at = text.find("{root}")) != std::string::npos;) text.replace(at, 6, root.string());
-    return text;
-}
 
 class ReachesHandlerUnchanged : public testing::TestWithParam<HandedOver> {};
 
@@ -154,6 +166,77 @@ TEST(ExternalOpener, SchemeWithoutHandlerFailsWithOneLine) {
     EXPECT_EQ(answer.find_first_of("\r\n"), std::string::npos) << answer;
     EXPECT_FALSE(fs::exists(home.received()));
 }
+
+// A handler that is registered as the default but cannot be started. GIO checks an entry's program when it
+// loads the entry and drops an entry whose program is missing or not executable, so the URL then has no
+// handler at all; a working directory that is not there fails the launch itself.
+struct BrokenHandler {
+    const char* name;
+    HandlerEntry entry;
+    std::string description;  // may name "{root}"
+};
+
+void PrintTo(const BrokenHandler& handler, std::ostream* out) {
+    *out << handler.name;
+}
+
+class BrokenHandlerFails : public testing::TestWithParam<BrokenHandler> {};
+
+TEST_P(BrokenHandlerFails, WithOneLineAndRunsNothing) {
+    const HandlerHome home(GetParam().entry);
+    const std::string answer = home.open_in_child("https://user:pa%20ss@example.com:8443/a/b?q=1&r=two#frag");
+    EXPECT_EQ(answer, "error: " + with_root(GetParam().description, home.root()));
+    EXPECT_EQ(answer.find_first_of("\r\n"), std::string::npos) << answer;
+    EXPECT_FALSE(fs::exists(home.received()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, BrokenHandlerFails,
+    testing::Values(
+        BrokenHandler{
+            "ProgramMissing", {.keys = "Exec={root}/no-such-handler %u\n"}, "Operation not supported"},
+        BrokenHandler{"ProgramNotExecutable",
+                      {.recorder_mode = fs::perms::owner_read | fs::perms::owner_write},
+                      "Operation not supported"},
+        BrokenHandler{
+            "WorkingDirectoryMissing",
+            {.keys = "Exec={root}/recorder %u\nPath={root}/no-such-dir\n"},
+            "Failed to change to directory \u201c{root}/no-such-dir\u201d (No such file or directory)"},
+        // The key file unescapes "\n", so GIO's message spans two lines: the facility still answers in one.
+        BrokenHandler{
+            "WorkingDirectoryWithLineBreak",
+            {.keys = "Exec={root}/recorder %u\nPath={root}/no\\nsuch-dir\n"},
+            "Failed to change to directory \u201c{root}/no such-dir\u201d (No such file or directory)"}),
+    [](const testing::TestParamInfo<BrokenHandler>& info) { return std::string(info.param.name); });
+
+// GIO starts the handler and does not wait for it: once the system has accepted the URL the hand-off is done,
+// and how the handler later exits is the handler's business (a browser may run for hours). So a handler that
+// starts and then fails is a success here, and the hand-off writes no line for it.
+struct FailingHandler {
+    const char* name;
+    HandlerEntry entry;
+    std::vector<std::string>
+        recorded;  // what the recorder records (nothing when the entry runs another program)
+};
+
+void PrintTo(const FailingHandler& handler, std::ostream* out) {
+    *out << handler.name;
+}
+
+class HandlerThatStartsAndFails : public testing::TestWithParam<FailingHandler> {};
+
+TEST_P(HandlerThatStartsAndFails, IsStillASuccess) {
+    const HandlerHome home(GetParam().entry);
+    EXPECT_EQ(home.open_in_child("https://example.com/page"), "ok");
+    EXPECT_EQ(home.wait_for_launches(GetParam().recorded.size()), GetParam().recorded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, HandlerThatStartsAndFails,
+    testing::Values(FailingHandler{"BinFalse", {.keys = "Exec=/bin/false %u\n"}, {}},
+                    FailingHandler{
+                        "ScriptExitsThree", {.recorder_status = 3}, {"1|https://example.com/page"}}),
+    [](const testing::TestParamInfo<FailingHandler>& info) { return std::string(info.param.name); });
 
 TEST(ExternalOpener, UrlWithNulByteIsRefused) {
     const HandlerHome home;
