@@ -163,10 +163,16 @@ Result<> WebWindow::focus_impl() {
 }
 
 Result<> WebWindow::close_impl() {
-    // gtk_window_close ignores a window that was never realised (created hidden and never shown); realising
-    // it creates its native window without mapping it, so the close request goes through like the user's.
-    gtk_widget_realize(GTK_WIDGET(window_.get()));
-    gtk_window_close(window_.get());
+    // The delete event a window manager's close button sends, delivered now: gtk_window_close would queue it
+    // for a later turn of the loop, and the reveal shows one window and closes the other in the same turn.
+    // A window created hidden and never shown is realised first, so that the event has a native target.
+    GtkWidget* widget = GTK_WIDGET(window_.get());
+    gtk_widget_realize(widget);
+    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
+    event->any.send_event = TRUE;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
     return {};
 }
 
