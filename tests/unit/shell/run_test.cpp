@@ -94,6 +94,31 @@ TEST(RunTest, AValidOverrideIsWhatMainOpens) {
         testing::ExitedWithCode(0), "\nmain: https://dev\\.test/start\\?x=1\n");
 }
 
+// Start-up, the build and the setup hook must leave MARBLECK_DESKTOP_DEBUG unread: a value it takes only
+// after all of them, before main's first navigation decision, is the one that decision sees.
+TEST(RunTest, TheDebugSwitchIsFirstReadAtMainsFirstNavigationDecision) {
+    EXPECT_EXIT(
+        {
+            unsetenv(shell::START_URL_VARIABLE);
+            unsetenv("MARBLECK_DESKTOP_DEBUG");
+            toolkit::fake::set_launch(Launch{
+                .build_error = std::nullopt,
+                .prepare =
+                    [](FakeApp& fake) {
+                        (void)fake.handle().post([&fake] {
+                            setenv("MARBLECK_DESKTOP_DEBUG", "1", 1);
+                            (void)fake.window("main")->description().on_navigation(
+                                shell_test::parse_url("https://elsewhere.test/"));
+                            (void)fake.handle().find_window("splash")->close();
+                            (void)fake.handle().find_window("main")->close();
+                        });
+                    },
+            });
+            shell::run();
+        },
+        testing::ExitedWithCode(0), "^\\[marbleck-desktop\\] off-origin navigation: https://elsewhere\\.test/\n$");
+}
+
 TEST(RunTest, ABuildFailureIsAFatalReport) {
     EXPECT_DEATH(
         {
