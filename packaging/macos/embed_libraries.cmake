@@ -10,4 +10,7 @@ function(gp_item_default_embedded_path_override item default_embedded_path_var)
   set(${default_embedded_path_var} "@executable_path/../Frameworks" PARENT_SCOPE)
 endfunction()
 
+# Homebrew installs its libraries read-only, and the copies keep that mode: install_name_tool (and later
+# codesign) must be able to write them.
+set(BU_CHMOD_BUNDLE_ITEMS ON)
 fixup_bundle("${MARBLECK_BUNDLE}" "" "${MARBLECK_LIBRARY_DIRS}")

@@ -163,7 +163,7 @@ class WorkflowTest(unittest.TestCase):
 
     def test_macos_job(self):
         (job,) = load_workflow("macos.yml")["jobs"].values()
-        self.assertEqual(job["runs-on"], "macos-13")  # an x86-64 runner
+        self.assertEqual(job["runs-on"], "macos-15-intel")  # an x86-64 runner
         commands = "\n".join(step.get("run", "") for step in job["steps"])
         install = re.search(r"brew install ([^\n]*)", commands)
         self.assertIsNotNone(install, "no brew install step")
