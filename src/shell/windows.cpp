@@ -27,6 +27,8 @@ toolkit::WindowDescription splash_window() {
     splash.decorations = false;
     splash.transparent = true;
     splash.visible = true;
+    // The boot card has no title bar to grab: the whole card is where the user moves the window from.
+    splash.drag_to_move = true;
     return splash;
 }
 

@@ -30,6 +30,10 @@ struct WindowDescription {
     bool decorations = true;
     bool transparent = false;   // RGBA visual and no background of the web view's own
     bool visible = true;
+    // A primary-button press and drag anywhere in the window moves the window, for a frameless window whose
+    // document is one drag region (web engines leave such regions to the embedder). The page does not get
+    // those presses.
+    bool drag_to_move = false;
     std::optional<std::string> document_start_script;  // main frame only
 
     // Asked before each navigation; false cancels it. Absent: every navigation proceeds.

@@ -14,6 +14,7 @@
 #include "toolkit/window_description.hpp"
 
 @class ToolkitAppearanceObserver;
+@class ToolkitDragToMove;
 @class ToolkitNavigationDelegate;
 @class ToolkitUIDelegate;
 @class ToolkitWindowDelegate;
@@ -70,6 +71,7 @@ private:
     ToolkitNavigationDelegate* navigation_delegate_ = nil;
     ToolkitUIDelegate* ui_delegate_ = nil;
     ToolkitAppearanceObserver* appearance_observer_ = nil;
+    ToolkitDragToMove* drag_to_move_ = nil;  // only for a description with drag_to_move
 };
 
 }  // namespace toolkit::cocoa

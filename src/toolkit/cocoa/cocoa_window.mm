@@ -6,6 +6,7 @@
 
 #include "toolkit/cocoa/appearance_observer.h"
 #include "toolkit/cocoa/cocoa_app.hpp"
+#include "toolkit/cocoa/drag_to_move.h"
 #include "toolkit/cocoa/foundation_values.hpp"
 #include "toolkit/cocoa/navigation_delegate.h"
 #include "toolkit/cocoa/ui_delegate.h"
@@ -50,6 +51,11 @@ Result<> CocoaWindow::build() {
     window_ = window;
     web_view_ = *view;
     window_.contentView = web_view_;
+    // A window's first responder is the window itself until something is clicked, so keys and the Edit
+    // menu's actions would miss the page until then.
+    window_.initialFirstResponder = web_view_;
+    [window_ makeFirstResponder:web_view_];
+    if (description_.drag_to_move) drag_to_move_ = [[ToolkitDragToMove alloc] initWithWindow:window_];
 
     const std::weak_ptr<CocoaWindow> owner = weak_from_this();
     window_delegate_ = [[ToolkitWindowDelegate alloc] initWithWindow:owner];
@@ -118,6 +124,8 @@ void CocoaWindow::native_window_closing() {
     if (!alive_) return;
     alive_ = false;
     [appearance_observer_ invalidate];
+    [drag_to_move_ invalidate];
+    drag_to_move_ = nil;
     [web_view_ stopLoading];
     web_view_.navigationDelegate = nil;
     web_view_.UIDelegate = nil;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "toolkit/gtk/data_folders.hpp"
+
 namespace toolkit::gtk {
 namespace {
 
@@ -12,7 +14,7 @@ bool is_plain_segment(std::string_view folder) {
            folder.find('\0') == std::string_view::npos;
 }
 
-std::string join(const char* base, std::string_view folder) {
+std::string join(const std::string& base, std::string_view folder) {
     std::string path = base;
     path.append("/").append(folder);
     return path;
@@ -24,8 +26,15 @@ Result<GObjectPtr<WebKitWebContext>> create_web_context(std::string_view folder)
     if (!is_plain_segment(folder)) {
         return fail("the package name \"" + std::string(folder) + "\" cannot name a data folder");
     }
-    const std::string data_directory = join(g_get_user_data_dir(), folder);
-    const std::string cache_directory = join(g_get_user_cache_dir(), folder);
+    const char* home = g_get_home_dir();
+    const auto data_base = website_data_base(g_get_user_data_dir(), home != nullptr ? home : "", ".local/share");
+    const auto cache_base = website_data_base(g_get_user_cache_dir(), home != nullptr ? home : "", ".cache");
+    if (!data_base || !cache_base) {
+        return fail("no folder for website data: WebKit needs an absolute UTF-8 path, and neither the XDG "
+                    "folders nor the home folder give one");
+    }
+    const std::string data_directory = join(*data_base, folder);
+    const std::string cache_directory = join(*cache_base, folder);
 
     auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
         "base-data-directory", data_directory.c_str(), "base-cache-directory", cache_directory.c_str(), nullptr));

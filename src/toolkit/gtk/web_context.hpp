@@ -11,7 +11,8 @@
 namespace toolkit::gtk {
 
 // Website data (cookies, local storage, IndexedDB) in $XDG_DATA_HOME/<folder>, the HTTP cache in
-// $XDG_CACHE_HOME/<folder>. `folder` must be one plain path segment.
+// $XDG_CACHE_HOME/<folder>, or under the home folder's defaults when WebKit cannot use those (see
+// website_data_base). `folder` must be one plain path segment.
 Result<GObjectPtr<WebKitWebContext>> create_web_context(std::string_view folder);
 
 }  // namespace toolkit::gtk

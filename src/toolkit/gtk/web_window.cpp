@@ -7,6 +7,7 @@
 #include "toolkit/app.hpp"
 #include "toolkit/gtk/appearance.hpp"
 #include "toolkit/centring.hpp"
+#include "toolkit/gtk/drag_to_move.hpp"
 #include "toolkit/gtk/gtk_app.hpp"
 #include "toolkit/gtk/media_permission.hpp"
 #include "toolkit/packaged_address.hpp"
@@ -83,6 +84,22 @@ std::string address_of(const Content& content) {
     return std::string(std::get<url::Url>(content).href());
 }
 
+// A window closed from inside one of its own signals (a Resized listener runs in its size-allocate) is
+// destroyed while GTK still has code to run on it after the handler returns, and our references can be the
+// last ones: they go once the main loop is back in charge.
+struct NativeRemains {
+    GObjectPtr<GtkWindow> window;
+    GObjectPtr<GtkBox> content_box;
+    GObjectPtr<WebKitWebView> view;
+    GObjectPtr<GtkCssProvider> background;
+};
+
+void release_when_idle(NativeRemains remains) {
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; },
+        new NativeRemains(std::move(remains)), [](gpointer data) { delete static_cast<NativeRemains*>(data); });
+}
+
 }  // namespace
 
 Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app, WebKitWebContext* context,
@@ -99,6 +116,7 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
     gtk_window_set_decorated(window.get(), description.decorations);
     apply_geometry(window.get(), box.get(), description);
     if (description.transparent) make_transparent(window.get(), view.get());
+    if (description.drag_to_move) move_window_on_primary_drag(view.get());
 
     // Every window gets the application's accelerators; only a decorated one shows the menu bar.
     if (const AppMenu* menu = app->menu()) menu->install(window.get(), description.decorations ? box.get() : nullptr);
@@ -233,10 +251,7 @@ void WebWindow::destroyed() {
     active_changed_.disconnect();
     destroy_.disconnect();
     // From here on the window counts as destroyed, also for its Destroyed listeners.
-    background_.reset();
-    view_.reset();
-    content_box_.reset();
-    window_.reset();
+    release_when_idle(NativeRemains{std::move(window_), std::move(content_box_), std::move(view_), std::move(background_)});
 
     raise(Destroyed{});
     // Listeners may hold handles to this window or the application; dropping them breaks those cycles.

@@ -81,6 +81,7 @@ TEST_F(SetupHookTest, SplashIsTheSmallFramelessTransparentBootWindowWithNoCallba
     EXPECT_FALSE(splash.decorations);
     EXPECT_TRUE(splash.transparent);
     EXPECT_TRUE(splash.visible);
+    EXPECT_TRUE(splash.drag_to_move);
     EXPECT_EQ(splash.document_start_script, std::nullopt);
     EXPECT_FALSE(splash.on_navigation);
     EXPECT_FALSE(splash.on_new_window);
@@ -104,6 +105,7 @@ TEST_F(SetupHookTest, MainIsTheHiddenServiceWindowWithTheMarkerAndItsCallbacks) 
     EXPECT_TRUE(main.decorations);
     EXPECT_FALSE(main.transparent);
     EXPECT_FALSE(main.visible);
+    EXPECT_FALSE(main.drag_to_move);
     EXPECT_FALSE(app->window("main")->visible());
     EXPECT_EQ(main.document_start_script,
               shell::desktop_marker_script(assets::to_string(assets::package_info().version),

@@ -1,0 +1,58 @@
+"""Website data with an XDG data folder that WebKit cannot use (bytes that are not UTF-8, a relative
+path): it is kept under the home folder's default instead, and nothing lands in the working directory."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness.case import ShellTestCase, main  # noqa: E402
+from harness.pages import REPORT_JS, page  # noqa: E402
+from harness.waiting import wait_for  # noqa: E402
+from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH, WM_CLASS_INSTANCE  # noqa: E402
+
+STORE_PAGE = page(f"""({REPORT_JS})({{
+    launch: new URLSearchParams(location.search).get("launch"),
+    cookie: document.cookie, stored: localStorage.getItem("entry")}});
+  localStorage.setItem("entry", "kept");
+  document.cookie = "script_cookie=2; max-age=86400; path=/";""")
+
+
+class DataFoldersTest(ShellTestCase):
+    def setUp(self):
+        super().setUp()
+        # The launches inherit this working directory: a private one, to see what is written there.
+        self.cwd = os.path.join(self.workdir, "cwd")
+        os.makedirs(self.cwd)
+        self.addCleanup(os.chdir, os.getcwd())
+        os.chdir(self.cwd)
+
+    def launch_and_close(self, server, launch, data_home):
+        shell = self.launch(server.url(f"/?launch={launch}"), name=f"launch{launch}",
+                            env={"XDG_DATA_HOME": data_home})
+        report = server.wait_report({"launch": launch}, LAUNCH_TIMEOUT)
+        main = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, **MAIN)
+        wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
+        self.windows.request_close(main.id)
+        self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
+        return report.data
+
+    def check_kept_under_home(self, data_home):
+        server = self.server()
+        server.add("/", STORE_PAGE)
+        self.launch_and_close(server, "1", data_home)
+        second = self.launch_and_close(server, "2", data_home)
+        self.assertEqual((second["cookie"], second["stored"]), ("script_cookie=2", "kept"))
+        default = os.path.join(self.profile.home, ".local", "share", WM_CLASS_INSTANCE)
+        self.assertTrue(os.path.isfile(os.path.join(default, "cookies.sqlite")), os.listdir(self.profile.home))
+        self.assertEqual(os.listdir(self.cwd), [], "nothing is written in the working directory")
+
+    def test_data_home_with_bytes_that_are_not_utf8(self):
+        self.check_kept_under_home(os.fsdecode(os.path.join(os.fsencode(self.workdir), b"data\xff\xfe")))
+
+    def test_relative_data_home(self):
+        self.check_kept_under_home("relative-data")
+
+
+if __name__ == "__main__":
+    main()
