@@ -7,15 +7,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness.case import ShellTestCase, main  # noqa: E402
-from harness.pages import REPORT_JS, page  # noqa: E402
-from harness.waiting import wait_for  # noqa: E402
-from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH, WM_CLASS_INSTANCE  # noqa: E402
+from product import WM_CLASS_INSTANCE  # noqa: E402
+from test_persistence import STORE_PAGE, launch_and_close  # noqa: E402
 
-STORE_PAGE = page(f"""({REPORT_JS})({{
-    launch: new URLSearchParams(location.search).get("launch"),
-    cookie: document.cookie, stored: localStorage.getItem("entry")}});
-  localStorage.setItem("entry", "kept");
-  document.cookie = "script_cookie=2; max-age=86400; path=/";""")
 
 
 class DataFoldersTest(ShellTestCase):
@@ -28,14 +22,7 @@ class DataFoldersTest(ShellTestCase):
         os.chdir(self.cwd)
 
     def launch_and_close(self, server, launch, data_home):
-        shell = self.launch(server.url(f"/?launch={launch}"), name=f"launch{launch}",
-                            env={"XDG_DATA_HOME": data_home})
-        report = server.wait_report({"launch": launch}, LAUNCH_TIMEOUT)
-        main = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, **MAIN)
-        wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
-        self.windows.request_close(main.id)
-        self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
-        return report.data
+        return launch_and_close(self, server, launch, env={"XDG_DATA_HOME": data_home})
 
     def check_kept_under_home(self, data_home):
         server = self.server()

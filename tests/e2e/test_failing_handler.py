@@ -7,7 +7,6 @@ and then exits unsuccessfully is not waited for: the system accepted the URL, so
 """
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -15,7 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness.case import ShellTestCase, main  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
 from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
-from test_handoff import POSITIONS, handoff_page  # noqa: E402
+from test_handoff import click_block, handoff_page, recorded_urls  # noqa: E402
 
 # Schemes of the test's own: were a broken entry the default for https, GIO would fall back to any
 # browser installed on the machine.
@@ -51,17 +50,10 @@ class FailingHandlerTest(ShellTestCase):
             out.write("[Default Applications]\n" + "".join(self.defaults))
 
     def recorded(self):
-        try:
-            with open(self.received, encoding="utf-8") as lines:
-                return lines.read().splitlines()
-        except FileNotFoundError:
-            return []
+        return recorded_urls(self.received)
 
     def click(self, main, name):
-        left, top = POSITIONS[name]
-        subprocess.run(["xdotool", "mousemove", "--sync", str(main.x + left + 150), str(main.y + top + 100),
-                        "click", "1"],
-                       env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]}, check=True, timeout=30)
+        click_block(self, main, name)
 
     def hand_off(self, debug=None):
         """Launches the shell on a page that window.open()s BROKEN_URL and then AFTER_URL on one click, and

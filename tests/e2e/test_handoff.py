@@ -56,6 +56,24 @@ def handoff_page(blank_href, plain_href, scripted_urls):
     return page(script, body=f"<style>html,body{{margin:0}}</style>{body}")
 
 
+def recorded_urls(path):
+    """The URLs a recorder handler appended to `path`, one a line; none before its first."""
+    try:
+        with open(path, encoding="utf-8") as lines:
+            return lines.read().splitlines()
+    except FileNotFoundError:
+        return []
+
+
+def click_block(case, main, name, modifier=None):
+    """Clicks the middle of block `name` of handoff_page in the window `main`, with `modifier` held if given."""
+    left, top = POSITIONS[name]
+    x, y = main.x + left + 150, main.y + top + 100
+    keys = ["keydown", modifier, "click", "1", "keyup", modifier] if modifier else ["click", "1"]
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), *keys],
+                   env={"DISPLAY": case.display.name, "PATH": os.environ["PATH"]}, check=True, timeout=30)
+
+
 class HandoffTest(ShellTestCase):
     def setUp(self):
         super().setUp()
@@ -76,26 +94,13 @@ class HandoffTest(ShellTestCase):
                 out.write(f"x-scheme-handler/{scheme}=recorder.desktop\n")
 
     def recorded(self):
-        try:
-            with open(self.received, encoding="utf-8") as lines:
-                return lines.read().splitlines()
-        except FileNotFoundError:
-            return []
+        return recorded_urls(self.received)
 
     def wait_recorded(self, url):
         wait_for(lambda: url in self.recorded(), EVENT_TIMEOUT, lambda: f"{url!r} at the recorder ({self.recorded()})")
 
-    def xdotool(self, *args):
-        subprocess.run(["xdotool", *args], env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
-                       check=True, timeout=30)
-
     def click(self, main, name, modifier=None):
-        left, top = POSITIONS[name]
-        x, y = main.x + left + 150, main.y + top + 100
-        if modifier:
-            self.xdotool("mousemove", "--sync", str(x), str(y), "keydown", modifier, "click", "1", "keyup", modifier)
-        else:
-            self.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
+        click_block(self, main, name, modifier)
 
     def start(self, blank_href, plain_href, scripted_urls, debug=None):
         server = self.server()

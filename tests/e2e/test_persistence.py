@@ -19,15 +19,21 @@ STORE_PAGE = page(f"""({REPORT_JS})({{
 SERVER_COOKIE = ("Set-Cookie", "server_cookie=1; Max-Age=86400; Path=/")
 
 
+def launch_and_close(case, server, launch, env=None):
+    """One launch of the shell on STORE_PAGE: waits for the page's report and the reveal, then closes `main`
+    and checks the exit status. Returns what the page reported."""
+    shell = case.launch(server.url(f"/?launch={launch}"), name=f"launch{launch}", env=env)
+    report = server.wait_report({"launch": launch}, LAUNCH_TIMEOUT)
+    main = case.windows.wait_window(EVENT_TIMEOUT, viewable=True, **MAIN)
+    wait_for(lambda: not case.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
+    case.windows.request_close(main.id)
+    case.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
+    return report.data
+
+
 class PersistenceTest(ShellTestCase):
     def launch_and_quit(self, server, launch):
-        shell = self.launch(server.url(f"/?launch={launch}"), name=f"launch{launch}")
-        report = server.wait_report({"launch": launch}, LAUNCH_TIMEOUT)
-        main = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, **MAIN)
-        wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
-        self.windows.request_close(main.id)
-        self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
-        return report.data
+        return launch_and_close(self, server, launch)
 
     def test_cookie_and_local_storage_outlive_the_process(self):
         server = self.server()
