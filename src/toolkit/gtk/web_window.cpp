@@ -147,6 +147,7 @@ WebWindow::WebWindow(std::shared_ptr<GtkApp> app, std::string label, GObjectPtr<
       view_(std::move(view)) {}
 
 void WebWindow::connect_web_view(WindowDescription& description) {
+    activity_feed_ = std::make_unique<UserActivityFeed>(view_.get(), user_activity_);
     new_windows_ = std::make_unique<NewWindowRequests>(view_.get(), std::move(description.on_new_window));
     navigations_ = std::make_unique<NavigationDecisions>(view_.get(), std::move(description.on_navigation), *new_windows_);
     answer_media_requests(view_.get(), std::move(description.on_media_permission));
@@ -245,6 +246,7 @@ void WebWindow::on_active_changed(GObject* native, GParamSpec*, gpointer self) {
 void WebWindow::destroyed() {
     auto keep_alive = shared_from_this();
     page_loads_->release();
+    activity_feed_->release();
     navigations_->release();
     new_windows_->release();
     size_allocate_.disconnect();

@@ -15,6 +15,7 @@
 #include "toolkit/gtk/new_window_requests.hpp"
 #include "toolkit/gtk/page_load_reports.hpp"
 #include "toolkit/gtk/signal_connection.hpp"
+#include "toolkit/gtk/user_activity_feed.hpp"
 #include "toolkit/window.hpp"
 #include "toolkit/window_description.hpp"
 
@@ -39,6 +40,8 @@ public:
     GtkWindow* native_window() const noexcept { return window_.get(); }
     GtkBox* content_box() const noexcept { return content_box_.get(); }
     WebKitWebView* web_view() const noexcept { return view_.get(); }
+    // The user's clicks and key presses on the web view.
+    backend::UserActivity& user_activity() noexcept { return user_activity_; }
 
 private:
     const std::string& label_impl() const noexcept override { return label_; }
@@ -69,8 +72,10 @@ private:
     GObjectPtr<GtkBox> content_box_;
     GObjectPtr<WebKitWebView> view_;
     GObjectPtr<GtkCssProvider> background_;
+    backend::UserActivity user_activity_;
 
     // Declared after the objects they connect to, so they are disconnected first.
+    std::unique_ptr<UserActivityFeed> activity_feed_;
     std::unique_ptr<NewWindowRequests> new_windows_;
     std::unique_ptr<NavigationDecisions> navigations_;
     std::unique_ptr<PageLoadReports> page_loads_;

@@ -1,0 +1,31 @@
+#pragma once
+// The user's clicks and key presses in one window, as far as they let its page act outside the window.
+
+#include <chrono>
+
+namespace toolkit::backend {
+
+class UserActivity {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // How long after a click or key press the page still acts on it. The engine's own gesture lasts about a
+    // second; a download's response may come later from a slow server.
+    static constexpr Clock::duration action_lasts = std::chrono::seconds(5);
+
+    // A press of a mouse button or a key reached the window.
+    void note_action(Clock::time_point at) noexcept;
+
+    // Whether a click or key press came within action_lasts before now.
+    bool acted_recently(Clock::time_point now) const noexcept;
+
+    // True once per click or key press, and only while it is recent: one action hands off one address.
+    bool take_handoff(Clock::time_point now) noexcept;
+
+private:
+    bool acted_ = false;
+    bool handed_off_ = false;
+    Clock::time_point last_action_{};
+};
+
+}  // namespace toolkit::backend
