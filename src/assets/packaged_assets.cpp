@@ -45,6 +45,13 @@ std::optional<std::vector<std::uint8_t>> PackagedAssets::get(std::string_view ke
     return buffer;
 }
 
+std::vector<std::string_view> PackagedAssets::keys() const {
+    std::vector<std::string_view> keys;
+    keys.reserve(documents_.size());
+    for (const auto& document : documents_) keys.push_back(document.key);
+    return keys;
+}
+
 std::vector<std::string_view> PackagedAssets::csp_hashes(std::string_view key) const {
     std::vector<std::string_view> hashes(global_csp_hashes_.begin(), global_csp_hashes_.end());
     if (const StoredDocument* document = find(key)) {

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <ranges>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -28,7 +27,8 @@ public:
     // (compared byte for byte) or a stored stream that is damaged or ends early.
     std::optional<std::vector<std::uint8_t>> get(std::string_view key) const;
 
-    auto keys() const noexcept { return documents_ | std::views::transform(&StoredDocument::key); }
+    // Every key, in stored order.
+    std::vector<std::string_view> keys() const;
 
     // The hashes for all documents followed by those of the document at key.
     std::vector<std::string_view> csp_hashes(std::string_view key) const;

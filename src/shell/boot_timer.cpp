@@ -1,9 +1,9 @@
 #include "shell/boot_timer.hpp"
 
-#include <cerrno>
-#include <ctime>
-#include <memory>
 #include <pthread.h>
+
+#include <memory>
+#include <thread>
 #include <utility>
 
 #include "shell/reveal.hpp"
@@ -11,20 +11,11 @@
 namespace shell {
 namespace {
 
-// Sleeps until a fixed point on the monotonic clock, so an interruption by a signal resumes for exactly
+// Sleeps until a fixed point on the steady clock, so an interruption by a signal resumes for exactly
 // the time that remains and a change of the wall clock changes nothing.
 void sleep_whole(std::chrono::nanoseconds duration) {
-    timespec deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    const auto whole = std::chrono::duration_cast<std::chrono::seconds>(duration);
-    deadline.tv_sec += static_cast<time_t>(whole.count());
-    deadline.tv_nsec += static_cast<long>((duration - whole).count());
-    if (deadline.tv_nsec >= 1'000'000'000L) {
-        deadline.tv_sec += 1;
-        deadline.tv_nsec -= 1'000'000'000L;
-    }
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-    }
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_until(deadline);
 }
 
 struct TimerThread {

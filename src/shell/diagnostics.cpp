@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 namespace shell {
@@ -30,19 +29,24 @@ std::string format_line(std::string_view format, std::initializer_list<std::stri
     return line;
 }
 
+bool sigpipe_pending() noexcept {
+    sigset_t pending;
+    sigpending(&pending);
+    return sigismember(&pending, SIGPIPE) == 1;
+}
+
 // Writing to a pipe whose reader has gone raises SIGPIPE, which would end the process. Rather
 // than ignoring the signal process-wide (an ignored disposition survives execve into every child
 // the toolkit starts), it is blocked on this thread for the one write, and a SIGPIPE that the
-// write raised is taken off the pending set before the mask is restored.
+// write raised is accepted with sigwait, which returns at once for a signal already pending,
+// before the mask is restored.
 void write_without_sigpipe(const std::string& line) noexcept {
     sigset_t pipe_signal;
     sigemptyset(&pipe_signal);
     sigaddset(&pipe_signal, SIGPIPE);
     sigset_t previous_mask;
     pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous_mask);
-    sigset_t pending;
-    sigpending(&pending);
-    const bool already_pending = sigismember(&pending, SIGPIPE) == 1;
+    const bool already_pending = sigpipe_pending();
 
     // The stream's lock keeps the line whole against stdio writers on other threads.
     flockfile(stderr);
@@ -53,10 +57,10 @@ void write_without_sigpipe(const std::string& line) noexcept {
     const int write_error = written < 0 ? errno : 0;
     funlockfile(stderr);
 
-    if (write_error == EPIPE && !already_pending) {
-        const timespec no_wait{};
-        while (sigtimedwait(&pipe_signal, nullptr, &no_wait) < 0 && errno == EINTR) {
-        }
+    // Only a signal seen pending is waited for, so the wait cannot block.
+    if (write_error == EPIPE && !already_pending && sigpipe_pending()) {
+        int accepted = 0;
+        sigwait(&pipe_signal, &accepted);
     }
     pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr);
 }

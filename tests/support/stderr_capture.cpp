@@ -1,21 +1,28 @@
 #include "stderr_capture.hpp"
 
-#include <sys/mman.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace test_support {
 namespace {
 
+// A temporary file, unlinked at once, so nothing of it outlives the process.
 int capture_file() {
     static const int file = [] {
-        const int fd = memfd_create("marbleck-stderr", MFD_CLOEXEC);
+        const char* folder = std::getenv("TMPDIR");
+        std::string path =
+            std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/marbleck-stderr-XXXXXX";
+        const int fd = mkstemp(path.data());
         if (fd < 0) {
-            std::perror("memfd_create");
+            std::perror("mkstemp");
             std::abort();
         }
+        unlink(path.c_str());
+        if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) std::abort();
         return fd;
     }();
     return file;

@@ -6,9 +6,9 @@
 
 namespace test_support {
 
-// Points descriptor 2 at an in-memory file for the object's life, or until finish(), and restores it
-// afterwards. One memory file serves every capture of the process, so a fuzzer pays no file creation
-// per input; captures therefore do not nest.
+// Points descriptor 2 at an unlinked temporary file for the object's life, or until finish(), and
+// restores it afterwards. One file serves every capture of the process, so a fuzzer pays no file
+// creation per input; captures therefore do not nest.
 class StderrCapture {
 public:
     StderrCapture();

@@ -22,4 +22,9 @@
     if (auto app = _app.lock()) app->will_terminate();
 }
 
+// Restorable state is only decoded securely; without this answer macOS 14 warns at every launch.
+- (BOOL)applicationSupportsSecureRestorableState:(NSApplication*)app {
+    return YES;
+}
+
 @end

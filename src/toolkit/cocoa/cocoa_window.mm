@@ -146,7 +146,12 @@ Result<> CocoaWindow::show_impl() {
 
 Result<> CocoaWindow::focus_impl() {
     if (!window_.visible || window_.miniaturized) return {};
-    [NSApp activateIgnoringOtherApps:YES];
+    // From macOS 14 activation is cooperative and the old call does nothing.
+    if (@available(macOS 14.0, *)) {
+        [NSApp activate];
+    } else {
+        [NSApp activateIgnoringOtherApps:YES];
+    }
     [window_ makeKeyAndOrderFront:nil];
     return {};
 }

@@ -77,12 +77,11 @@ TEST_F(DebugEnabledDeathTest, KeepsTheFirstValueRead) {
 [[noreturn]] void many_first_callers() {
     setenv("MARBLECK_DESKTOP_DEBUG", "yes", 1);
     std::vector<char> answers(16, 0);
-    {
-        std::vector<std::jthread> threads;
-        for (auto& answer : answers) {
-            threads.emplace_back([&answer] { answer = shell::debug_enabled() ? 1 : 2; });
-        }
+    std::vector<std::thread> threads;
+    for (auto& answer : answers) {
+        threads.emplace_back([&answer] { answer = shell::debug_enabled() ? 1 : 2; });
     }
+    for (auto& thread : threads) thread.join();
     for (char answer : answers) {
         if (answer != 1) std::exit(1);
     }

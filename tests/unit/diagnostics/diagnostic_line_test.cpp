@@ -13,13 +13,21 @@
 
 namespace {
 
-// Points standard error at a sequenced-packet socket for the test's life: each write(2) arrives
-// as one record, so a line split over several writes shows up as several records.
+// Room for the longest line a test writes as one datagram. A local datagram socket's buffers bound
+// the datagram's size, and some systems start them at a few kilobytes.
+constexpr int RECORD_ROOM = 256 * 1024;
+
+// Points standard error at a local datagram socket for the test's life: each write(2) arrives as
+// one record, so a line split over several writes shows up as several records.
 class StderrRecords : public testing::Test {
 protected:
     void SetUp() override {
         int sockets[2];
-        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sockets), 0);
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM, 0, sockets), 0);
+        for (const int socket : sockets) {
+            ASSERT_EQ(::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &RECORD_ROOM, sizeof RECORD_ROOM), 0);
+            ASSERT_EQ(::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &RECORD_ROOM, sizeof RECORD_ROOM), 0);
+        }
         reader_ = sockets[0];
         saved_stderr_ = ::dup(STDERR_FILENO);
         ASSERT_GE(saved_stderr_, 0);
@@ -141,6 +149,9 @@ class UnwritableStderr : public testing::TestWithParam<RefusalCase> {};
 }
 
 TEST_P(UnwritableStderr, TheLinesAreLostAndTheProcessCarriesOn) {
+    if (GetParam().refusal == Refusal::full_device && ::access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "this system has no /dev/full";
+    }
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) child_writes_lines(GetParam().refusal);

@@ -6,6 +6,8 @@
 - WorkflowTest: the hosted CI's workflow files are valid YAML, use only public actions, and run valid bash.
 - SignScriptTest: script/sign-macos, run with stand-ins for Apple's tools, signs, notarizes, staples and
   builds the disk image in the right order, and stops on every missing setting and on a refused notarization.
+- MinimumOsTest: .github/scripts/check_minimum_os.py, run with a stand-in for otool, fails a bundle that
+  holds any binary for a newer macOS than its LSMinimumSystemVersion.
 
 Environment: MARBLECK_SOURCE_DIR (the checkout) and MARBLECK_PLIST_VALUES (a file of NAME=value lines, the
 values the build gives the template).
@@ -28,6 +30,7 @@ SOURCE = pathlib.Path(os.environ.get("MARBLECK_SOURCE_DIR", pathlib.Path(__file_
 TEMPLATE = SOURCE / "packaging" / "macos" / "Info.plist.in"
 WORKFLOWS = SOURCE / ".github" / "workflows"
 SIGN_SCRIPT = SOURCE / "script" / "sign-macos"
+MINIMUM_OS_CHECK = SOURCE / ".github" / "scripts" / "check_minimum_os.py"
 
 try:
     import yaml
@@ -127,7 +130,7 @@ def steps_of(workflow):
 @unittest.skipIf(yaml is None, "PyYAML is not installed (Debian: python3-yaml)")
 class WorkflowTest(unittest.TestCase):
     NAMES = ("macos.yml", "linux.yml")
-    PUBLIC_ACTIONS = {"actions/checkout@v4"}
+    PUBLIC_ACTIONS = {"actions/checkout@v4", "actions/cache@v4"}
 
     def test_each_workflow_is_a_mapping_of_jobs(self):
         for name in self.NAMES:
@@ -167,11 +170,46 @@ class WorkflowTest(unittest.TestCase):
         commands = "\n".join(step.get("run", "") for step in job["steps"])
         install = re.search(r"brew install ([^\n]*)", commands)
         self.assertIsNotNone(install, "no brew install step")
-        self.assertTrue({"icu4c", "brotli", "googletest", "cmake", "ninja"} <= set(install.group(1).split()))
+        self.assertTrue({"googletest", "cmake", "ninja"} <= set(install.group(1).split()))
+        # Homebrew's ICU and Brotli are built for the runner's macOS; the bundle's come from source.
+        self.assertFalse({"icu4c", "brotli"} & set(install.group(1).split()))
         self.assertRegex(commands, r"ctest .*--label-exclude e2e")
+        self.assertRegex(commands, r"cmake -S .*-DMARBLECK_WERROR=ON")
+        self.assertIn('-DMARBLECK_MACOS_LIBRARY_PREFIX="$HOME/marbleck-libraries"', commands)
+        for path in re.findall(r"script/[\w-]+", commands):
+            with self.subTest(path=path):
+                self.assertTrue((SOURCE / path).is_file(), f"{path} is missing")
         for path in re.findall(r"\.github/scripts/[\w.]+", commands):
             with self.subTest(path=path):
                 self.assertTrue((SOURCE / path).is_file(), f"{path} is missing")
+
+    def test_macos_libraries_are_cached_and_built_only_when_missing(self):
+        (job,) = load_workflow("macos.yml")["jobs"].values()
+        steps = job["steps"]
+        (cache,) = [step for step in steps if step.get("uses") == "actions/cache@v4"]
+        (build,) = [step for step in steps if "script/build-macos-libraries" in step.get("run", "")]
+        self.assertEqual(cache["with"]["path"], "~/marbleck-libraries")
+        self.assertIn("hashFiles('script/build-macos-libraries')", cache["with"]["key"])
+        self.assertEqual(build["if"], f"steps.{cache['id']}.outputs.cache-hit != 'true'")
+        self.assertEqual(build["env"]["MACOSX_DEPLOYMENT_TARGET"], plist_values()["CMAKE_OSX_DEPLOYMENT_TARGET"])
+        self.assertLess(steps.index(cache), steps.index(build))
+
+    def test_macos_job_checks_the_installed_bundle_before_running_it(self):
+        (job,) = load_workflow("macos.yml")["jobs"].values()
+        runs = [step.get("run", "") for step in job["steps"]]
+
+        def position(text):
+            matches = [index for index, run in enumerate(runs) if text in run]
+            self.assertTrue(matches, f"no step runs {text!r}")
+            return matches[0]
+
+        install = position("cmake --install build")
+        self.assertIn('test "$(ls -A "$RUNNER_TEMP/dist")" = Marbleck.app', runs[install])
+        minimum_os = position('.github/scripts/check_minimum_os.py "$RUNNER_TEMP/dist/Marbleck.app"')
+        smoke = position(".github/scripts/macos_smoke.py")
+        self.assertLess(position("ctest --test-dir build"), install)
+        self.assertLess(install, minimum_os)
+        self.assertLess(minimum_os, smoke)
 
     def test_linux_job_runs_the_readme_test_command_in_debian(self):
         (job,) = load_workflow("linux.yml")["jobs"].values()
@@ -313,6 +351,108 @@ class SignScriptTest(unittest.TestCase):
                 self.assertTrue(any(call.startswith("xcrun notarytool log request-1") for call in calls))
                 self.assertFalse(any(call.startswith("xcrun stapler") for call in calls))
                 self.assertFalse(any(call.startswith("hdiutil") for call in calls))
+
+
+def build_version(minos):
+    return textwrap.dedent(f"""\
+        Load command 9
+              cmd LC_BUILD_VERSION
+          cmdsize 32
+         platform 1
+            minos {minos}
+              sdk 15.2
+           ntools 1
+             tool 3
+          version 1115.7.3
+        """)
+
+
+def version_min(version):
+    return textwrap.dedent(f"""\
+        Load command 8
+              cmd LC_VERSION_MIN_MACOSX
+          cmdsize 16
+          version {version}
+              sdk 10.14
+        """)
+
+
+# A load command that carries a "version" line of its own, which is not a minimum.
+SOURCE_VERSION = "Load command 10\n      cmd LC_SOURCE_VERSION\n  cmdsize 16\n  version 99.0\n"
+MACH_O_64 = bytes.fromhex("cffaedfe07000001")
+UNIVERSAL = bytes.fromhex("cafebabe00000002")
+
+
+class MinimumOsTest(unittest.TestCase):
+    """Each case is a bundle: its claimed minimum and, per binary, the load commands otool would list."""
+
+    def setUp(self):
+        self.scratch = pathlib.Path(tempfile.mkdtemp())
+        self.addCleanup(shutil.rmtree, self.scratch)
+        self.listings = self.scratch / "listings"
+        self.listings.mkdir()
+        tools = self.scratch / "tools"
+        tools.mkdir()
+        otool = tools / "otool"
+        otool.write_text('#!/usr/bin/env bash\n[ "$1" = -l ] || exit 2\n'
+                         'cat "$OTOOL_LISTINGS/$(basename "$2").txt"\n')
+        otool.chmod(0o755)
+        self.path = f"{tools}:{os.environ['PATH']}"
+
+    def bundle(self, claimed, binaries):
+        app = self.scratch / "Marbleck.app"
+        shutil.rmtree(app, ignore_errors=True)
+        contents = app / "Contents"
+        (contents / "Resources").mkdir(parents=True)
+        plist = {} if claimed is None else {"LSMinimumSystemVersion": claimed}
+        (contents / "Info.plist").write_bytes(plistlib.dumps(plist))
+        (contents / "Resources" / "icon.icns").write_bytes(b"icns" + bytes(12))
+        for relative, (magic, listing) in binaries.items():
+            path = contents / relative
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_bytes(magic + bytes(24))
+            (self.listings / (path.name + ".txt")).write_text(listing)
+        return app
+
+    def check(self, app):
+        return subprocess.run([sys.executable, str(MINIMUM_OS_CHECK), str(app)], text=True, capture_output=True,
+                              env={**os.environ, "PATH": self.path, "OTOOL_LISTINGS": str(self.listings)},
+                              timeout=30)
+
+    def test_verdicts(self):
+        executable = "MacOS/Marbleck"
+        library = "Frameworks/libicuuc.76.dylib"
+        cases = [
+            ("all at the claimed minimum", "10.15",
+             {executable: (MACH_O_64, build_version("10.15")), library: (MACH_O_64, version_min("10.15"))},
+             0, []),
+            ("older binaries load too; versions compare as numbers", "10.15",
+             {executable: (MACH_O_64, build_version("10.9")), library: (MACH_O_64, version_min("10.13.4"))},
+             0, []),
+            ("a library built for the runner's macOS", "10.15",
+             {executable: (MACH_O_64, build_version("10.15")), library: (MACH_O_64, build_version("15.0"))},
+             1, ["Contents/Frameworks/libicuuc.76.dylib: needs macOS 15.0, newer than LSMinimumSystemVersion 10.15"]),
+            ("one slice of a universal binary is newer", "10.15",
+             {executable: (UNIVERSAL, build_version("10.15") + build_version("11.0"))},
+             1, ["Contents/MacOS/Marbleck: needs macOS 11.0, newer than LSMinimumSystemVersion 10.15"]),
+            ("a binary that states no minimum", "10.15",
+             {executable: (MACH_O_64, SOURCE_VERSION)},
+             1, ["Contents/MacOS/Marbleck: states no minimum macOS"]),
+            ("no claim in the Info.plist", None,
+             {executable: (MACH_O_64, build_version("10.15"))}, 1, []),
+            ("no binary at all", "10.15", {}, 1, []),
+        ]
+        for name, claimed, binaries, status, expected_lines in cases:
+            with self.subTest(name):
+                for listing in self.listings.iterdir():
+                    listing.unlink()
+                result = self.check(self.bundle(claimed, binaries))
+                self.assertEqual(result.returncode, status, result.stdout + result.stderr)
+                for line in expected_lines:
+                    self.assertIn(line, result.stdout.splitlines())
+                self.assertNotIn("icon.icns", result.stdout, "a file that is not Mach-O was read")
+                if status == 0:
+                    self.assertEqual(len(result.stdout.splitlines()), len(binaries))
 
 
 if __name__ == "__main__":

@@ -25,11 +25,17 @@ struct Outcome {
 
 enum class Stderr { piped, closed };
 
+// Both ends close on exec, so the probe holds only the ends it is given.
+bool pipe_cloexec(int ends[2]) {
+    return ::pipe(ends) == 0 && ::fcntl(ends[0], F_SETFD, FD_CLOEXEC) == 0 &&
+           ::fcntl(ends[1], F_SETFD, FD_CLOEXEC) == 0;
+}
+
 // Starts the probe with exactly these environment entries and collects everything it writes.
 Outcome run_probe(const std::vector<std::string>& environment, Stderr stderr_mode = Stderr::piped) {
     Outcome outcome;
     int out_pipe[2], err_pipe[2];
-    if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0) {
+    if (!pipe_cloexec(out_pipe) || !pipe_cloexec(err_pipe)) {
         ADD_FAILURE() << "pipe: " << errno;
         return outcome;
     }
