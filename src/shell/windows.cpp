@@ -50,6 +50,7 @@ toolkit::WindowDescription main_window(url::Url start_url, std::string marker_sc
     main.on_navigation = NavigationPolicy(std::move(start_host));
     main.on_new_window = new_window_handoff(std::move(app));
     main.on_page_load = reveal_on_page_load;
+    main.recovery_page = toolkit::PackagedPath{"recovery.html"};
     return main;
 }
 

@@ -35,12 +35,18 @@ struct WindowDescription {
     // those presses.
     bool drag_to_move = false;
     std::optional<std::string> document_start_script;  // main frame only
+    // A packaged template (see toolkit/backend/recovery_page.hpp) shown, at the failed address, in place of
+    // a main-frame load that could not reach its server, which is then retried by itself; and, with a Reload
+    // button, when the web process ends twice within a minute (the first time, the page is reloaded).
+    // Absent: the engine's own error pages, and no reload after a crash.
+    std::optional<PackagedPath> recovery_page;
 
     // Asked before each navigation; false cancels it. Absent: every navigation proceeds.
     std::function<bool(const url::Url& target)> on_navigation;
     // Asked for each new-window request; no window is ever created by the toolkit.
     std::function<NewWindowResponse(const url::Url& target, const WindowFeatures& features)> on_new_window;
-    // Started when the main frame commits, finished when that document has loaded; a failed load reports no finish.
+    // Started when the main frame commits, finished when that document has loaded; a failed load reports no finish,
+    // and the recovery page reports nothing.
     std::function<void(Window& window, PageLoad kind, const url::Url& document)> on_page_load;
     // Asked when a page wants to capture media; true grants it. `document` is the address of the main frame's
     // document. Absent: every capture request is denied.

@@ -32,6 +32,8 @@ public:
     void finished_launching();
     // From the application delegate: from here on no task is accepted or run.
     void will_terminate() noexcept;
+    // True from will_terminate() on.
+    bool quitting() const noexcept { return !accepting_tasks_.load(); }
     // From a window whose native window is closing. After the last of the toolkit's windows the
     // application terminates.
     void window_closed(const std::string& label);

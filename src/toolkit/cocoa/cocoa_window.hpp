@@ -15,6 +15,7 @@
 
 @class ToolkitAppearanceObserver;
 @class ToolkitDragToMove;
+@class ToolkitLoadRecovery;
 @class ToolkitNavigationDelegate;
 @class ToolkitUIDelegate;
 @class ToolkitWindowDelegate;
@@ -42,6 +43,8 @@ public:
     void deliver(const WindowEvent& event);
     // AppKit is closing the native window: listeners hear Destroyed, then every callback is dropped.
     void native_window_closing();
+    // The recovery of a window with a recovery page; nil otherwise (and once the window is closing).
+    ToolkitLoadRecovery* recovery() const noexcept { return recovery_; }
 
 private:
     Result<> build();
@@ -72,6 +75,7 @@ private:
     ToolkitUIDelegate* ui_delegate_ = nil;
     ToolkitAppearanceObserver* appearance_observer_ = nil;
     ToolkitDragToMove* drag_to_move_ = nil;  // only for a description with drag_to_move
+    ToolkitLoadRecovery* recovery_ = nil;    // only for a description with a recovery page
 };
 
 }  // namespace toolkit::cocoa

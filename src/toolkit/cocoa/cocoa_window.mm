@@ -4,10 +4,12 @@
 #include <utility>
 #include <variant>
 
+#include "toolkit/backend/recovery_page.hpp"
 #include "toolkit/cocoa/appearance_observer.h"
 #include "toolkit/cocoa/cocoa_app.hpp"
 #include "toolkit/cocoa/drag_to_move.h"
 #include "toolkit/cocoa/foundation_values.hpp"
+#include "toolkit/cocoa/load_recovery.h"
 #include "toolkit/cocoa/navigation_delegate.h"
 #include "toolkit/cocoa/ui_delegate.h"
 #include "toolkit/cocoa/web_view.hpp"
@@ -56,6 +58,15 @@ Result<> CocoaWindow::build() {
     window_.initialFirstResponder = web_view_;
     [window_ makeFirstResponder:web_view_];
     if (description_.drag_to_move) drag_to_move_ = [[ToolkitDragToMove alloc] initWithWindow:window_];
+    if (description_.recovery_page) {
+        if (auto page = backend::recovery_template(app_->context(), *description_.recovery_page)) {
+            CocoaApp* app = app_.get();
+            recovery_ = [[ToolkitLoadRecovery alloc] initWithWebView:web_view_
+                                                        pageTemplate:std::move(*page)
+                                                             address:address_
+                                                            quitting:[app] { return app->quitting(); }];
+        }
+    }
 
     const std::weak_ptr<CocoaWindow> owner = weak_from_this();
     window_delegate_ = [[ToolkitWindowDelegate alloc] initWithWindow:owner];
@@ -126,6 +137,8 @@ void CocoaWindow::native_window_closing() {
     [appearance_observer_ invalidate];
     [drag_to_move_ invalidate];
     drag_to_move_ = nil;
+    [recovery_ invalidate];
+    recovery_ = nil;
     [web_view_ stopLoading];
     web_view_.navigationDelegate = nil;
     web_view_.UIDelegate = nil;

@@ -13,8 +13,9 @@ class CocoaWindow;
 // form aimed at a new window, or a link clicked with Command or Shift held, or with the middle button): that
 // goes to the new-window callback and is cancelled. Downloads are saved (see download_delegate.h).
 // The main frame's commit is reported as started and its finished load as finished. A failed navigation,
-// provisional or committed, reports nothing; WKWebView then shows no error page of its own, so there is no
-// later load to filter out.
+// provisional or committed, reports nothing; WKWebView shows no error page of its own, and a window with a
+// recovery page shows that page instead (see load_recovery.h), whose own navigation reports nothing either.
+// A web content process that ends goes to the window's recovery.
 @interface ToolkitNavigationDelegate : NSObject <WKNavigationDelegate>
 - (instancetype)initWithWindow:(std::weak_ptr<toolkit::cocoa::CocoaWindow>)window NS_DESIGNATED_INITIALIZER;
 - (instancetype)init NS_UNAVAILABLE;

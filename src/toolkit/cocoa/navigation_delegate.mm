@@ -4,6 +4,7 @@
 
 #include "toolkit/cocoa/cocoa_window.hpp"
 #include "toolkit/cocoa/download_delegate.h"
+#include "toolkit/cocoa/load_recovery.h"
 
 namespace {
 
@@ -48,6 +49,10 @@ bool asks_for_new_window(WKNavigationAction* action) {
         decisionHandler(WKNavigationActionPolicyCancel);
         return;
     }
+    if ([window->recovery() takeReload:action]) {
+        decisionHandler(WKNavigationActionPolicyCancel);
+        return;
+    }
     // Cancelled here, a new-window request never comes back as -webView:createWebViewWithConfiguration:...,
     // so it reaches the new-window callback once.
     if (asks_for_new_window(action)) {
@@ -85,12 +90,35 @@ bool asks_for_new_window(WKNavigationAction* action) {
     download.delegate = _downloads;
 }
 
+- (void)webView:(WKWebView*)webView didStartProvisionalNavigation:(WKNavigation*)navigation {
+    if (auto window = _window.lock()) [window->recovery() navigationStarted:navigation];
+}
+
 - (void)webView:(WKWebView*)webView didCommitNavigation:(WKNavigation*)navigation {
-    if (auto window = _window.lock()) window->report_page_load(toolkit::PageLoad::started, webView.URL);
+    auto window = _window.lock();
+    if (!window || [window->recovery() isRecoveryPage:navigation]) return;
+    [window->recovery() navigationCommitted:navigation];
+    window->report_page_load(toolkit::PageLoad::started, webView.URL);
 }
 
 - (void)webView:(WKWebView*)webView didFinishNavigation:(WKNavigation*)navigation {
-    if (auto window = _window.lock()) window->report_page_load(toolkit::PageLoad::finished, webView.URL);
+    auto window = _window.lock();
+    if (!window || [window->recovery() isRecoveryPage:navigation]) return;
+    window->report_page_load(toolkit::PageLoad::finished, webView.URL);
+}
+
+- (void)webView:(WKWebView*)webView
+    didFailProvisionalNavigation:(WKNavigation*)navigation
+                       withError:(NSError*)error {
+    if (auto window = _window.lock()) (void)[window->recovery() navigationFailed:error];
+}
+
+- (void)webView:(WKWebView*)webView didFailNavigation:(WKNavigation*)navigation withError:(NSError*)error {
+    if (auto window = _window.lock()) (void)[window->recovery() navigationFailed:error];
+}
+
+- (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView {
+    if (auto window = _window.lock()) [window->recovery() webContentProcessEnded];
 }
 
 @end

@@ -1,8 +1,11 @@
 #include "toolkit/fake/fake_window.hpp"
 
 #include <cstdio>
+#include <string>
 #include <utility>
+#include <variant>
 
+#include "toolkit/backend/recovery_page.hpp"
 #include "toolkit/fake/fake_app.hpp"
 
 namespace toolkit::fake {
@@ -21,13 +24,19 @@ std::string hex(Rgba colour) {
 }  // namespace
 
 FakeWindow::FakeWindow(std::weak_ptr<FakeApp> app, WindowDescription description)
-    : app_(std::move(app)), description_(std::move(description)), visible_(description_.visible) {}
+    : app_(std::move(app)), description_(std::move(description)), visible_(description_.visible) {
+    if (const auto* address = std::get_if<url::Url>(&description_.content)) document_ = *address;
+}
 
 std::shared_ptr<FakeApp> FakeWindow::app() const { return app_.lock(); }
 
 Window FakeWindow::self() { return Window(shared_from_this()); }
 
 bool FakeWindow::fire_page_load(PageLoad kind, const url::Url& document) {
+    if (alive_ && kind == PageLoad::started) {
+        document_ = document;
+        recovery_.page_committed();
+    }
     if (!alive_ || !description_.on_page_load) return false;
     Window window = self();
     description_.on_page_load(window, kind, document);
@@ -38,6 +47,27 @@ void FakeWindow::fire_event(const WindowEvent& event) {
     // A listener may add another; it sees the next event, not this one.
     const std::vector<WindowListener> listeners = listeners_;
     for (const WindowListener& listener : listeners) listener(event);
+}
+
+void FakeWindow::fail_load(const url::Url& target, backend::LoadError error) {
+    if (!alive_ || !description_.recovery_page) return;
+    const auto page = backend::recovery_page_for(error);
+    if (!page) return;
+    auto app = this->app();
+    app->record("recovery " + description_.label + " " + std::string(backend::state_name(*page)) + " " +
+                std::string(target.href()));
+    app->record("retry " + description_.label + " " + std::to_string(recovery_.load_failed().count()) + "ms");
+}
+
+void FakeWindow::end_web_process(backend::PageRecovery::Clock::time_point at) {
+    auto app = this->app();
+    if (!alive_ || !description_.recovery_page || app->quitting()) return;
+    if (recovery_.web_process_ended(at) == backend::PageRecovery::AfterCrash::reload) {
+        app->record("reload " + description_.label);
+        return;
+    }
+    app->record("recovery " + description_.label + " crashed " +
+                (document_ ? std::string(document_->href()) : std::string("about:blank")));
 }
 
 void FakeWindow::destroy() {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "toolkit/app.hpp"
+#include "toolkit/backend/load_error.hpp"
+#include "toolkit/backend/page_recovery.hpp"
 #include "toolkit/window.hpp"
 #include "toolkit/window_description.hpp"
 
@@ -31,6 +34,14 @@ public:
     bool fire_page_load(PageLoad kind, const url::Url& document);
     // Delivers an event to the listeners, in the order they were added.
     void fire_event(const WindowEvent& event);
+    // A main-frame load of `target` failed as the web view would report it. With a recovery page and an error
+    // that gets one, the window logs "recovery <label> <state> <target>" and "retry <label> <delay>ms", as a
+    // real window shows the page and waits to retry; the page-load callback hears nothing either way.
+    void fail_load(const url::Url& target, backend::LoadError error);
+    // The web process ended at `at`, not by the application's quitting: with a recovery page, the window logs
+    // "reload <label>", or "recovery <label> crashed <document>" for a second end within a minute. While the
+    // application quits (FakeApp::begin_quitting), nothing follows.
+    void end_web_process(backend::PageRecovery::Clock::time_point at);
 
     // Called by the app when the window is closed: listeners see Destroyed, then every callback is dropped.
     void destroy();
@@ -58,6 +69,8 @@ private:
     std::optional<Rgba> background_;
     bool visible_;
     bool alive_ = true;
+    backend::PageRecovery recovery_;
+    std::optional<url::Url> document_;  // the last document reported, or the content's address
 };
 
 }  // namespace toolkit::fake

@@ -32,6 +32,9 @@ public:
     void window_destroyed(const std::string& label);
     // Ends the event loop; the process then exits with status 0. Posting is refused from now on.
     void quit();
+    // True from the start of quit() on.
+    bool quitting() const noexcept { return !accepting_tasks_.load(std::memory_order_acquire); }
+    const Context& context() const noexcept { return context_; }
 
 private:
     Result<> post_impl(Task task) override;

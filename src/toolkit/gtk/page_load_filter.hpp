@@ -8,6 +8,7 @@
 //   failed load:    STARTED(u) load-failed(u) FINISHED("")                   -> nothing
 //                   then its error page: STARTED(u) COMMITTED(u) FINISHED(u) -> nothing
 //   superseded:     STARTED(u) load-failed(u, cancelled) FINISHED(next uri)  -> nothing; next load as usual
+//   own page for u: substitute_follows(u) STARTED(u) COMMITTED(u) FINISHED(u) -> nothing
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,9 @@ public:
     Report load_finished();
     // load-failed. `error_page_follows` says whether WebKit goes on to show its error page for the failure.
     void load_failed(std::string_view failing_uri, bool error_page_follows);
+    // A page of the window's own (a recovery page) is about to be loaded in place of `uri`; like WebKit's
+    // error page, its load reports nothing.
+    void substitute_follows(std::string_view uri);
 
 private:
     bool failed_ = false;         // the current load failed: its FINISHED is not a finished page

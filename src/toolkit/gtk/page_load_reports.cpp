@@ -46,9 +46,9 @@ void PageLoadReports::on_load_changed(WebKitWebView* view, WebKitLoadEvent event
     if (report == PageLoadFilter::Report::finished) reports.report(view, PageLoad::finished);
 }
 
-// WebKit's error page is kept: it tells the user that the page could not be reached, which is what the
-// window shows until something else is loaded. Its own load cycle is filtered out instead of being refused
-// here (returning TRUE would leave the previous document, or a blank view, with no explanation).
+// WebKit's error page is not refused here (returning TRUE would leave the previous document, or a blank
+// view, with no explanation): its own load cycle is filtered out instead. A window's recovery page, which
+// takes its place for failures that retrying can mend, is a later handler of the same signal (LoadRecovery).
 gboolean PageLoadReports::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError* error,
                                          gpointer self) {
     auto& reports = *static_cast<PageLoadReports*>(self);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "toolkit/gtk/page_load_filter.hpp"
 #include "toolkit/gtk/signal_connection.hpp"
@@ -26,6 +27,8 @@ public:
 
     // Disconnects from the view and drops the callback.
     void release();
+    // The window's own page is about to be loaded in place of `uri`: its load reports nothing.
+    void substitute_follows(std::string_view uri) { filter_.substitute_follows(uri); }
 
 private:
     static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "toolkit/app.hpp"
+#include "toolkit/backend/recovery_page.hpp"
 #include "toolkit/gtk/appearance.hpp"
 #include "toolkit/centring.hpp"
 #include "toolkit/gtk/drag_to_move.hpp"
@@ -152,6 +153,12 @@ void WebWindow::connect_web_view(WindowDescription& description) {
     navigations_ = std::make_unique<NavigationDecisions>(view_.get(), std::move(description.on_navigation), *new_windows_);
     answer_media_requests(view_.get(), std::move(description.on_media_permission));
     page_loads_ = std::make_unique<PageLoadReports>(view_.get(), std::move(description.on_page_load), weak_from_this());
+    if (description.recovery_page) {
+        if (auto page = backend::recovery_template(app_->context(), *description.recovery_page)) {
+            recovery_ = std::make_unique<LoadRecovery>(view_.get(), std::move(*page), *page_loads_,
+                                                       [app = app_.get()] { return app->quitting(); });
+        }
+    }
 }
 
 void WebWindow::connect_window_events() {
@@ -245,6 +252,7 @@ void WebWindow::on_active_changed(GObject* native, GParamSpec*, gpointer self) {
 // is torn down and no callback sees a dying view.
 void WebWindow::destroyed() {
     auto keep_alive = shared_from_this();
+    if (recovery_) recovery_->release();
     page_loads_->release();
     activity_feed_->release();
     navigations_->release();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "toolkit/gtk/gobject_ptr.hpp"
+#include "toolkit/gtk/load_recovery.hpp"
 #include "toolkit/gtk/navigation_decisions.hpp"
 #include "toolkit/gtk/new_window_requests.hpp"
 #include "toolkit/gtk/page_load_reports.hpp"
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<NewWindowRequests> new_windows_;
     std::unique_ptr<NavigationDecisions> navigations_;
     std::unique_ptr<PageLoadReports> page_loads_;
+    std::unique_ptr<LoadRecovery> recovery_;  // only for a description with a recovery page
     SignalConnection destroy_;
     SignalConnection size_allocate_;
     SignalConnection active_changed_;

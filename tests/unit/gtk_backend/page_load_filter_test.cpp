@@ -10,7 +10,7 @@ namespace {
 
 // Replays a sequence of WebKitGTK events and collects the reports, as "started" / "finished".
 struct Step {
-    enum Kind { started, committed, finished, failed, failed_without_error_page } kind;
+    enum Kind { started, committed, finished, failed, failed_without_error_page, substitute } kind;
     std::string uri;
 };
 
@@ -28,6 +28,7 @@ std::vector<std::string> replay(const std::vector<Step>& steps) {
             case Step::finished: record(filter.load_finished()); break;
             case Step::failed: filter.load_failed(step.uri, true); break;
             case Step::failed_without_error_page: filter.load_failed(step.uri, false); break;
+            case Step::substitute: filter.substitute_follows(step.uri); break;
         }
     }
     return reports;
@@ -88,6 +89,23 @@ TEST(PageLoadFilter, SupersededErrorPageReportsNothingAndTheNextLoadIsReported) 
 TEST(PageLoadFilter, AFailureWithoutFinishedDoesNotSwallowTheNextLoad) {
     EXPECT_EQ(replay({{Step::started, a}, {Step::failed_without_error_page, a},
                       {Step::started, b}, {Step::committed, b}, {Step::finished, b}}),
+              (Reports{"started", "finished"}));
+}
+
+TEST(PageLoadFilter, TheWindowsOwnPageInPlaceOfAnAddressReportsNothing) {
+    // The card after the page's web process ended: loaded at the page's address, after the page had loaded,
+    // or while it was still loading; a reload of the address afterwards is a page load again.
+    EXPECT_EQ(replay({{Step::started, a}, {Step::committed, a}, {Step::finished, a},
+                      {Step::substitute, a}, {Step::started, a}, {Step::committed, a}, {Step::finished, a},
+                      {Step::started, a}, {Step::committed, a}, {Step::finished, a}}),
+              (Reports{"started", "finished", "started", "finished"}));
+    EXPECT_EQ(replay({{Step::started, a}, {Step::substitute, a}, {Step::started, a}, {Step::committed, a},
+                      {Step::finished, a}}),
+              Reports{});
+}
+
+TEST(PageLoadFilter, TheWindowsOwnPageSupersededByAnotherAddressLeavesThatLoadReported) {
+    EXPECT_EQ(replay({{Step::substitute, a}, {Step::started, b}, {Step::committed, b}, {Step::finished, b}}),
               (Reports{"started", "finished"}));
 }
 
