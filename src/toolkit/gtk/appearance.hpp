@@ -1,31 +1,49 @@
 #pragma once
-// The system's light or dark appearance, as GTK's settings tell it.
+// The system's light or dark appearance on Linux, kept current from every source the desktop may use, and
+// drawn by GTK (menu bar, dialogs) and seen by pages (prefers-color-scheme) the same way.
+
+#include <gtk/gtk.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 
+#include "toolkit/gtk/appearance_order.hpp"
+#include "toolkit/gtk/portal_color_scheme.hpp"
 #include "toolkit/gtk/signal_connection.hpp"
+#include "toolkit/gtk/theme_variant.hpp"
 #include "toolkit/types.hpp"
 
 namespace toolkit::gtk {
 
-// Dark when GtkSettings prefers a dark theme or names a dark theme variant ("...-dark", "...:dark").
-// Needs GTK to be initialised.
-Appearance current_appearance();
-
-// Calls `changed` on the main thread whenever a setting that current_appearance() reads may have changed;
-// the caller compares values.
-class AppearanceWatch {
+class SystemAppearance {
 public:
-    explicit AppearanceWatch(std::function<void()> changed);
-    AppearanceWatch(const AppearanceWatch&) = delete;
-    AppearanceWatch& operator=(const AppearanceWatch&) = delete;
+    using Listener = std::function<void(Appearance appearance)>;
+
+    // After GTK is initialised, on the main thread. `changed` hears each change of current(), after GTK has
+    // been set to draw the new appearance.
+    explicit SystemAppearance(Listener changed);
+    SystemAppearance(const SystemAppearance&) = delete;
+    SystemAppearance& operator=(const SystemAppearance&) = delete;
+
+    Appearance current() const noexcept { return current_; }
 
 private:
-    static void on_notify(GObject* settings, GParamSpec* property, gpointer self);
+    static void on_setting(GObject* settings, GParamSpec* property, gpointer self);
+    void portal_answered(ColorScheme scheme);
+    void update();
 
-    std::function<void()> changed_;
+    Listener changed_;
+    GtkSettings* settings_;
+    const std::optional<std::string>
+        gtk_theme_;  // GTK reads the variable, which does not change, for every theme
+    std::optional<ColorScheme> portal_;
+    ThemeVariant variant_;
+    Appearance current_ = Appearance::light;
+    bool updating_ = false;  // our own changes to GtkSettings notify too
     SignalConnection theme_name_;
     SignalConnection prefer_dark_;
+    PortalColorScheme portal_watch_;  // last: its listener uses the members above
 };
 
 }  // namespace toolkit::gtk

@@ -33,9 +33,7 @@ GtkApp::GtkApp(BuilderConfig config, Context context, GObjectPtr<WebKitWebContex
       config_(std::move(config)),
       context_(std::move(context)),
       web_context_(std::move(web_context)),
-      appearance_(current_appearance()),
-      appearance_watch_([this] { appearance_may_have_changed(); }),
-      portal_appearance_(gtk_settings_get_default()) {}
+      appearance_([this](Appearance now) { appearance_changed(now); }) {}
 
 Result<> GtkApp::create_menu() {
     if (!config_.default_menu) return {};
@@ -91,10 +89,7 @@ void GtkApp::run_impl() {
     _exit(0);
 }
 
-void GtkApp::appearance_may_have_changed() {
-    const Appearance now = current_appearance();
-    if (now == appearance_) return;
-    appearance_ = now;
+void GtkApp::appearance_changed(Appearance now) {
     std::vector<std::shared_ptr<WebWindow>> windows;
     windows.reserve(windows_.size());
     for (const auto& [label, window] : windows_) windows.push_back(window);

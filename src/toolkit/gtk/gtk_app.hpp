@@ -13,7 +13,6 @@
 #include "toolkit/gtk/appearance.hpp"
 #include "toolkit/gtk/gobject_ptr.hpp"
 #include "toolkit/gtk/menu_bar.hpp"
-#include "toolkit/gtk/portal_appearance.hpp"
 
 namespace toolkit::gtk {
 
@@ -35,6 +34,7 @@ public:
     // True from the start of quit() on.
     bool quitting() const noexcept { return !accepting_tasks_.load(std::memory_order_acquire); }
     const Context& context() const noexcept { return context_; }
+    Appearance appearance() const noexcept { return appearance_.current(); }
 
 private:
     Result<> post_impl(Task task) override;
@@ -43,16 +43,14 @@ private:
     Result<> open_url_externally_impl(std::string_view url) override;
     [[noreturn]] void run_impl() override;
 
-    void appearance_may_have_changed();
+    void appearance_changed(Appearance now);
 
     BuilderConfig config_;
     const Context context_;
     GObjectPtr<WebKitWebContext> web_context_;
     std::map<std::string, std::shared_ptr<WebWindow>, std::less<>> windows_;  // open windows, hidden ones too
     std::atomic<bool> accepting_tasks_{true};
-    Appearance appearance_;
-    AppearanceWatch appearance_watch_;
-    PortalAppearance portal_appearance_;  // feeds the desktop portal's colour scheme into GtkSettings
+    SystemAppearance appearance_;
     std::unique_ptr<AppMenu> menu_;
 };
 

@@ -4,15 +4,12 @@
 
 #include <gio/gio.h>
 
-#include <cstdint>
 #include <functional>
 
+#include "toolkit/gtk/appearance_order.hpp"
 #include "toolkit/gtk/gobject_ptr.hpp"
 
 namespace toolkit::gtk {
-
-// The portal's values: 0 no preference, 1 prefer dark, 2 prefer light.
-enum class ColorScheme : std::uint8_t { no_preference, dark, light };
 
 class PortalColorScheme {
 public:

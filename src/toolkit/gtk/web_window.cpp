@@ -6,11 +6,11 @@
 
 #include "toolkit/app.hpp"
 #include "toolkit/backend/recovery_page.hpp"
-#include "toolkit/gtk/appearance.hpp"
 #include "toolkit/centring.hpp"
 #include "toolkit/gtk/drag_to_move.hpp"
 #include "toolkit/gtk/gtk_app.hpp"
 #include "toolkit/gtk/media_permission.hpp"
+#include "toolkit/gtk/page_color_scheme.hpp"
 #include "toolkit/packaged_address.hpp"
 
 namespace toolkit::gtk {
@@ -24,6 +24,7 @@ GdkRGBA to_gdk(Rgba colour) {
 
 GObjectPtr<WebKitWebView> make_web_view(WebKitWebContext* context, const std::optional<std::string>& script) {
     auto content = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+    use_engine_color_scheme(content.get());
     if (script) {
         WebKitUserScript* user_script =
             webkit_user_script_new(script->c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -202,7 +203,7 @@ Result<> WebWindow::close_impl() {
     return {};
 }
 
-Result<Appearance> WebWindow::appearance_impl() const { return current_appearance(); }
+Result<Appearance> WebWindow::appearance_impl() const { return app_->appearance(); }
 
 Result<> WebWindow::set_background_impl(Rgba colour) {
     const GdkRGBA rgba = to_gdk(colour);

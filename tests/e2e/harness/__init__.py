@@ -7,6 +7,7 @@ One module per responsibility:
               with a rewritable settings file.
 - profile     Profile: private HOME, XDG_RUNTIME_DIR and XDG data/config/cache dirs.
 - bus         SessionBus: a private D-Bus session bus, only for tests that need one.
+- portal      Portal: a fake desktop portal on such a bus, serving a colour scheme a test changes.
 - server      TestServer: a loopback HTTP server with per-test routes, a request log and the
               /report endpoint that test pages post what they observe to.
 - pages       page(): HTML documents whose scripts report back to the server.
@@ -19,7 +20,8 @@ One module per responsibility:
 - screenshot  screenshot(): the root window as an Image of RGB pixels.
 - case        ShellTestCase: a unittest base class that wires the above for one test
               (self.display, self.windows, self.profile, self.server(), self.session_bus(),
-              self.launch()), and main(), the entry point that reports an all-skipped run to ctest.
+              self.desktop_portal(), self.launch()), and main(), the entry point that reports an
+              all-skipped run to ctest.
 
 A test typically reads:
 

@@ -8,6 +8,7 @@ import unittest
 
 from .bus import SessionBus
 from .display import Display
+from .portal import Portal
 from .profile import Profile
 from .server import TestServer
 from .shell import Shell, shell_env
@@ -64,6 +65,12 @@ class ShellTestCase(unittest.TestCase):
         bus = SessionBus({"PATH": os.environ.get("PATH", "/usr/bin:/bin"), **self.profile.env()})
         self.addCleanup(bus.stop)
         return bus
+
+    def desktop_portal(self, bus, scheme):
+        """A fake desktop portal on `bus` whose colour scheme starts at `scheme` (harness.portal's values)."""
+        portal = Portal(bus.env(), scheme, self.workdir)
+        self.addCleanup(portal.stop)
+        return portal
 
     def launch(self, url=None, debug=None, env=None, profile=None, name="shell"):
         """Start the binary on this display (see shell_env for `url`, `debug` and `env`).

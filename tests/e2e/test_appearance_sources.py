@@ -1,0 +1,130 @@
+"""Every source of the desktop's light or dark appearance reaches main's background, the menu bar (whose
+labels must stay legible on that background) and the pages: GTK_THEME's dark variant, a desktop portal's
+colour scheme (also against GTK's own settings, and while the shell runs), and GTK's theme name."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness import portal as scheme  # noqa: E402
+from harness.case import ShellTestCase, main  # noqa: E402
+from harness.pages import REPORT_JS  # noqa: E402
+from harness.screenshot import screenshot  # noqa: E402
+from harness.waiting import wait_for  # noqa: E402
+from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN  # noqa: E402
+
+LIGHT = (0xFA, 0xFA, 0xFA)
+DARK = (0x11, 0x11, 0x11)
+LIGHT_THEME = {"Net/ThemeName": "Adwaita"}
+DARK_THEME = {"Net/ThemeName": "Adwaita-dark"}
+
+# The strip of main where the menu bar's labels are: its top rows, from the left edge.
+MENU_BAR_STRIP = (400, 24)
+# WCAG's minimum contrast for ordinary text.
+LEGIBLE = 4.5
+
+# The root is transparent, so main's background shows around a paragraph of text in the page's default
+# colour. The page reports what it sees, over and over (a hidden page gets no change events).
+PAGE = ("<!doctype html><html><head><meta charset='utf-8'>"
+        "<style>html{background:transparent}body{margin:0;padding-top:200px}</style><script>"
+        f"const report = {REPORT_JS};"
+        "const look = () => report({dark: matchMedia('(prefers-color-scheme: dark)').matches,"
+        "  text: getComputedStyle(document.body).color});"
+        "addEventListener('DOMContentLoaded', () => { look(); setInterval(look, 200); });"
+        "</script></head><body><p>Text in no colour of its own</p></body></html>")
+
+
+def luminance(colour):
+    def linear(channel):
+        c = channel / 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    red, green, blue = (linear(c) for c in colour)
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
+
+
+def contrast(one, other):
+    lighter, darker = sorted((luminance(one), luminance(other)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+def text_is_light(css_colour):
+    channels = [int(c) for c in css_colour[css_colour.index("(") + 1:css_colour.index(")")].split(",")[:3]]
+    return luminance(channels) > 0.5
+
+
+class AppearanceSourcesTest(ShellTestCase):
+    compositor = True
+    xsettings = LIGHT_THEME
+
+    def start(self, env=None):
+        server = self.server()
+        server.add("/", PAGE)
+        self.launch(server.url("/"), env=env)
+        window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
+        return server, window
+
+    def menu_bar(self, window):
+        """(background, contrast of its most distinct pixel against it) in the menu bar's strip."""
+        width, height = MENU_BAR_STRIP
+        pixels = list(screenshot(self.display).pixels(window.x, window.y, width, height))
+        background = max(set(pixels), key=pixels.count)
+        return background, max(contrast(pixel, background) for pixel in pixels)
+
+    def centre_of(self, window):
+        return screenshot(self.display).pixel(window.x + window.width // 2, window.y + window.height // 2)
+
+    def assert_drawn(self, server, window, colour):
+        dark = colour == DARK
+        wait_for(lambda: self.centre_of(window) == colour, EVENT_TIMEOUT, f"main's background to be {colour}")
+        background, ratio = wait_for(lambda: (lambda bar: bar if bar[0] == colour else None)(self.menu_bar(window)),
+                                     EVENT_TIMEOUT, f"the menu bar to be drawn on {colour}")
+        self.assertGreaterEqual(ratio, LEGIBLE, f"menu labels on {background}")
+        report = server.wait_report({"dark": dark}, EVENT_TIMEOUT)
+        self.assertEqual(text_is_light(report.data["text"]), dark, report.data)
+
+    def test_light_by_default(self):
+        server, window = self.start()
+        self.assert_drawn(server, window, LIGHT)
+
+    def test_gtk_theme_dark_variant(self):
+        server, window = self.start(env={"GTK_THEME": "Adwaita:dark"})
+        self.assert_drawn(server, window, DARK)
+
+    def test_theme_name_ending_in_dark_even_when_gtk_has_no_such_theme(self):
+        self.xsettings.set(DARK_THEME)
+        server, window = self.start()
+        self.assert_drawn(server, window, DARK)
+        self.xsettings.set(LIGHT_THEME)
+        self.assert_drawn(server, window, LIGHT)
+
+    def test_portal_dark_then_light_then_dark_while_running(self):
+        bus = self.session_bus()
+        portal = self.desktop_portal(bus, scheme.DARK)
+        server, window = self.start(env=bus.env())
+        self.assert_drawn(server, window, DARK)
+        portal.set(scheme.LIGHT)
+        self.assert_drawn(server, window, LIGHT)
+        portal.set(scheme.DARK)
+        self.assert_drawn(server, window, DARK)
+
+    def test_portal_dark_over_a_light_gtk_theme_variable(self):
+        # GTK then ignores its settings, so the dark variant has to be laid over the theme.
+        bus = self.session_bus()
+        self.desktop_portal(bus, scheme.DARK)
+        server, window = self.start(env={**bus.env(), "GTK_THEME": "Adwaita"})
+        self.assert_drawn(server, window, DARK)
+
+    def test_portal_without_preference_leaves_gtk_settings_in_charge(self):
+        bus = self.session_bus()
+        portal = self.desktop_portal(bus, scheme.DARK)
+        server, window = self.start(env=bus.env())
+        self.assert_drawn(server, window, DARK)
+        portal.set(scheme.NO_PREFERENCE)
+        self.assert_drawn(server, window, LIGHT)
+        self.xsettings.set(DARK_THEME)
+        self.assert_drawn(server, window, DARK)
+
+
+if __name__ == "__main__":
+    main()
