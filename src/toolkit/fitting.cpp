@@ -51,25 +51,55 @@ LogicalPoint centred_in(const LogicalRect& area, Size inner, std::int32_t scale)
     return keep_inside(centred_origin(pixels, inner, scale), inner, area);
 }
 
-std::optional<LogicalRect> restore_onto(const LogicalRect& saved, std::span<const LogicalRect> areas,
-                                        std::size_t fallback, std::optional<Size> minimum) {
+namespace {
+
+Size room_inside_frame(const FrameInsets& insets, const LogicalRect& area) {
+    const auto side = [](std::int64_t length) {
+        return static_cast<std::uint32_t>(std::clamp<std::int64_t>(length, 0, UINT32_MAX));
+    };
+    return Size{side(area.width - insets.left - insets.right),
+                side(area.height - insets.top - insets.bottom)};
+}
+
+}  // namespace
+
+Framed fit_framed(Size inner, bool resizable, LogicalPoint frame_origin, const FrameInsets& insets,
+                  const LogicalRect& area) {
+    const Size fitted = resizable ? fit_size(inner, room_inside_frame(insets, area)) : inner;
+    const Size outer{static_cast<std::uint32_t>(
+                         std::clamp<std::int64_t>(fitted.width + insets.left + insets.right, 0, UINT32_MAX)),
+                     static_cast<std::uint32_t>(std::clamp<std::int64_t>(
+                         fitted.height + insets.top + insets.bottom, 0, UINT32_MAX))};
+    return Framed{fitted, keep_inside(frame_origin, outer, area)};
+}
+
+Size fit_framed_minimum(Size minimum, const FrameInsets& insets, const LogicalRect& area) {
+    return fit_size(minimum, room_inside_frame(insets, area));
+}
+
+std::optional<std::size_t> area_for(const LogicalRect& saved, std::span<const LogicalRect> areas,
+                                    std::size_t fallback) {
     if (fallback >= areas.size()) return std::nullopt;
-    const LogicalRect* best = &areas[fallback];
+    std::size_t best = fallback;
     std::int64_t best_overlap = 0;
-    for (const LogicalRect& area : areas) {
-        const std::int64_t overlap = overlap_area(saved, area);
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const std::int64_t overlap = overlap_area(saved, areas[i]);
         if (overlap > best_overlap) {
-            best = &area;
+            best = i;
             best_overlap = overlap;
         }
     }
-    const Size room = size_of(*best);
+    return best;
+}
+
+LogicalRect restore_into(const LogicalRect& saved, const LogicalRect& area, std::optional<Size> minimum) {
+    const Size room = size_of(area);
     Size size = fit_size(size_of(saved), room);
     if (minimum) {
         const Size floor = fit_size(*minimum, room);
         size = Size{std::max(size.width, floor.width), std::max(size.height, floor.height)};
     }
-    const LogicalPoint origin = keep_inside(LogicalPoint{saved.x, saved.y}, size, *best);
+    const LogicalPoint origin = keep_inside(LogicalPoint{saved.x, saved.y}, size, area);
     return LogicalRect{origin.x, origin.y, size.width, size.height};
 }
 

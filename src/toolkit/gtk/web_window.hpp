@@ -15,6 +15,7 @@
 #include "toolkit/gtk/new_window_requests.hpp"
 #include "toolkit/gtk/page_load_reports.hpp"
 #include "toolkit/gtk/signal_connection.hpp"
+#include "toolkit/gtk/window_memory.hpp"
 #include "toolkit/window.hpp"
 #include "toolkit/window_description.hpp"
 
@@ -32,6 +33,8 @@ public:
     WebWindow(std::shared_ptr<GtkApp> app, std::string label, GObjectPtr<GtkWindow> window,
               GObjectPtr<GtkBox> content_box, GObjectPtr<WebKitWebView> view);
 
+    // Writes the window's remembered state now, when it has one.
+    void save_state();
     // Delivers an event to the window's listeners, in the order they were added.
     void raise(const WindowEvent& event);
 
@@ -69,6 +72,7 @@ private:
     GObjectPtr<GtkBox> content_box_;
     GObjectPtr<WebKitWebView> view_;
     GObjectPtr<GtkCssProvider> background_;
+    std::unique_ptr<WindowMemory> memory_;  // for a window with a remembered state
 
     // Declared after the objects they connect to, so they are disconnected first.
     std::unique_ptr<NewWindowRequests> new_windows_;

@@ -96,6 +96,73 @@ INSTANTIATE_TEST_SUITE_P(
         CentredCase{"TallerThanAPanelledArea", laptop_with_panel, {420, 900}, 1, {430, 27}}),
     [](const testing::TestParamInfo<CentredCase>& info) { return info.param.name; });
 
+// Borders of 1 and a title bar of 19 above, as a common window manager theme draws them.
+const FrameInsets thin_frame{1, 1, 20, 1};
+
+struct FramedCase {
+    std::string name;
+    Size inner;
+    LogicalPoint frame_origin;
+    FrameInsets insets;
+    LogicalRect area;
+    Framed expected;
+    bool resizable = true;
+};
+
+class FitFramedTest : public testing::TestWithParam<FramedCase> {};
+
+TEST_P(FitFramedTest, FrameAndWindowFitTogether) {
+    const FramedCase& c = GetParam();
+    EXPECT_EQ(fit_framed(c.inner, c.resizable, c.frame_origin, c.insets, c.area), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FitFramedTest,
+    testing::Values(
+        FramedCase{"FitsUnchanged", {1440, 900}, {240, 90}, thin_frame, full_hd, {{1440, 900}, {240, 90}}},
+        FramedCase{"NoFrameFillsTheArea", {1024, 600}, {0, 0}, {}, small_screen, {{1024, 600}, {0, 0}}},
+        // 1024 - 2 by 600 - 21, the frame then wholly on the screen.
+        FramedCase{"SmallScreenLeavesRoomForTheFrame",
+                   {1024, 600},
+                   {0, 0},
+                   thin_frame,
+                   small_screen,
+                   {{1022, 579}, {0, 0}}},
+        FramedCase{"PushedBackFromTheBottomRight",
+                   {800, 500},
+                   {500, 300},
+                   thin_frame,
+                   small_screen,
+                   {{800, 500}, {222, 79}}},
+        FramedCase{
+            "UnderAPanel", {1280, 773}, {0, 27}, thin_frame, laptop_with_panel, {{1278, 752}, {0, 27}}},
+        FramedCase{"NotResizableOnlyMoves",
+                   {1024, 600},
+                   {0, 0},
+                   thin_frame,
+                   small_screen,
+                   {{1024, 600}, {0, 0}},
+                   false},
+        FramedCase{"NotResizableMovedInside",
+                   {420, 300},
+                   {800, 400},
+                   thin_frame,
+                   small_screen,
+                   {{420, 300}, {602, 279}},
+                   false},
+        FramedCase{"FrameLargerThanTheArea",
+                   {100, 100},
+                   {5, 5},
+                   {600, 600, 400, 400},
+                   small_screen,
+                   {{100, 100}, {0, 0}}}),
+    [](const testing::TestParamInfo<FramedCase>& info) { return info.param.name; });
+
+TEST(FitFramedMinimum, LeavesRoomForTheFrame) {
+    EXPECT_EQ(fit_framed_minimum({1024, 700}, thin_frame, small_screen), (Size{1022, 579}));
+    EXPECT_EQ(fit_framed_minimum({1024, 700}, thin_frame, full_hd), (Size{1024, 700}));
+}
+
 struct RestoreCase {
     std::string name;
     LogicalRect saved;
@@ -106,6 +173,14 @@ struct RestoreCase {
 };
 
 class RestoreOntoTest : public testing::TestWithParam<RestoreCase> {};
+
+// A saved window as the backends put it back: onto the area it belongs to, then into it.
+std::optional<LogicalRect> restore_onto(const LogicalRect& saved, const std::vector<LogicalRect>& areas,
+                                        std::size_t fallback, std::optional<Size> minimum) {
+    const auto area = area_for(saved, areas, fallback);
+    if (!area) return std::nullopt;
+    return restore_into(saved, areas[*area], minimum);
+}
 
 TEST_P(RestoreOntoTest, LandsOnAMonitorThatExists) {
     const RestoreCase& c = GetParam();
