@@ -7,6 +7,7 @@
 #include "shell/navigation_policy.hpp"
 #include "shell/new_window_handoff.hpp"
 #include "shell/reveal.hpp"
+#include "shell/window_state_report.hpp"
 
 namespace shell {
 namespace {
@@ -51,6 +52,7 @@ toolkit::WindowDescription main_window(url::Url start_url, std::string marker_sc
     main.on_new_window = new_window_handoff(std::move(app));
     main.on_page_load = reveal_on_page_load;
     main.recovery_page = toolkit::PackagedPath{"recovery.html"};
+    main.remembered_state = toolkit::RememberedState{std::string(MAIN_LABEL), report_window_state_problem};
     return main;
 }
 

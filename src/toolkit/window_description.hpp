@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,17 @@ struct PackagedPath {
 };
 
 using Content = std::variant<PackagedPath, url::Url>;
+
+// What went wrong with a remembered window state; the window opens as described either way.
+enum class StateProblem : std::uint8_t { damaged, unreadable, unsaved };
+
+// Keeps a window's size, position, maximised and full-screen state and page zoom from one launch to the next.
+struct RememberedState {
+    std::string name;  // one plain file-name segment, unique among the application's windows
+    // Called on the main thread, once for each problem: a damaged state (then replaced), one that cannot
+    // be read, one that cannot be saved.
+    std::function<void(StateProblem problem, const std::string& description)> on_problem;
+};
 
 struct WindowDescription {
     std::string label;
@@ -40,6 +52,9 @@ struct WindowDescription {
     // button, when the web process ends twice within a minute (the first time, the page is reloaded).
     // Absent: the engine's own error pages, and no reload after a crash.
     std::optional<PackagedPath> recovery_page;
+
+    // Absent: the window opens as described at every launch.
+    std::optional<RememberedState> remembered_state;
 
     // Asked before each navigation; false cancels it. Absent: every navigation proceeds.
     std::function<bool(const url::Url& target)> on_navigation;

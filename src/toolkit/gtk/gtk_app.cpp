@@ -73,6 +73,8 @@ void GtkApp::window_destroyed(const std::string& label) {
 }
 
 void GtkApp::quit() {
+    // The process leaves without closing its windows, so their remembered states are written here.
+    for (const auto& [label, window] : windows_) window->save_state();
     accepting_tasks_.store(false, std::memory_order_release);
     if (gtk_main_level() > 0) gtk_main_quit();
 }

@@ -25,6 +25,8 @@ public:
 
     // Builds the default application menu when the configuration asks for it; part of the build step.
     Result<> create_menu();
+    // Names the application's folders of its own (website data, window state).
+    const std::string& package_name() const noexcept { return context_.package_name; }
     // Null when the application has no menu.
     const AppMenu* menu() const noexcept { return menu_.get(); }
     // Called by a window whose native window has been destroyed; the last one ends the application.

@@ -6,17 +6,16 @@
 
 #include "toolkit/app.hpp"
 #include "toolkit/backend/recovery_page.hpp"
-#include "toolkit/centring.hpp"
 #include "toolkit/gtk/drag_to_move.hpp"
 #include "toolkit/gtk/gtk_app.hpp"
 #include "toolkit/gtk/media_permission.hpp"
 #include "toolkit/gtk/page_color_scheme.hpp"
+#include "toolkit/gtk/window_memory.hpp"
+#include "toolkit/gtk/window_placement.hpp"
 #include "toolkit/packaged_address.hpp"
 
 namespace toolkit::gtk {
 namespace {
-
-gint clamp_to_gint(std::uint32_t value) { return value > G_MAXINT ? G_MAXINT : static_cast<gint>(value); }
 
 GdkRGBA to_gdk(Rgba colour) {
     return GdkRGBA{colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, colour.alpha / 255.0};
@@ -34,41 +33,6 @@ GObjectPtr<WebKitWebView> make_web_view(WebKitWebContext* context, const std::op
     }
     return GObjectPtr<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content.get(), nullptr)));
-}
-
-// The primary monitor, or the first one when the display names none as primary.
-GdkMonitor* primary_monitor(GtkWindow* window) {
-    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
-    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-    return monitor != nullptr ? monitor : gdk_display_get_monitor(display, 0);
-}
-
-void centre(GtkWindow* window, Size inner) {
-    GdkMonitor* monitor = primary_monitor(window);
-    if (monitor == nullptr) return;
-    GdkRectangle logical;
-    gdk_monitor_get_geometry(monitor, &logical);  // in logical points
-    const std::int32_t scale = gdk_monitor_get_scale_factor(monitor);
-    const PixelRect pixels{std::int64_t{logical.x} * scale, std::int64_t{logical.y} * scale,
-                           std::int64_t{logical.width} * scale, std::int64_t{logical.height} * scale};
-    const LogicalPoint origin = centred_origin(pixels, inner, scale);
-    gtk_window_move(window, static_cast<gint>(origin.x), static_cast<gint>(origin.y));
-}
-
-void apply_geometry(GtkWindow* window, GtkBox* box, const WindowDescription& description) {
-    const gint width = clamp_to_gint(description.inner_size.width);
-    const gint height = clamp_to_gint(description.inner_size.height);
-    gtk_window_set_default_size(window, width, height);
-    gtk_window_set_resizable(window, description.resizable);
-    // GTK sizes a window that cannot be resized to its content's request and ignores the default size.
-    if (!description.resizable) gtk_widget_set_size_request(GTK_WIDGET(box), width, height);
-    if (description.min_inner_size) {
-        GdkGeometry hints{};
-        hints.min_width = clamp_to_gint(description.min_inner_size->width);
-        hints.min_height = clamp_to_gint(description.min_inner_size->height);
-        gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
-    }
-    if (description.centred) centre(window, description.inner_size);
 }
 
 // Transparency needs an RGBA visual, set before the window is realised. A screen without one still gets
@@ -116,7 +80,11 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
 
     gtk_window_set_title(window.get(), description.title.c_str());
     gtk_window_set_decorated(window.get(), description.decorations);
-    apply_geometry(window.get(), box.get(), description);
+    std::unique_ptr<WindowMemory> memory;
+    if (description.remembered_state) {
+        memory = std::make_unique<WindowMemory>(app->package_name(), std::move(*description.remembered_state));
+    }
+    place_window(window.get(), box.get(), description, memory ? memory->remembered() : std::nullopt);
     if (description.transparent) make_transparent(window.get(), view.get());
     if (description.drag_to_move) move_window_on_primary_drag(view.get());
 
@@ -127,6 +95,8 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
                                             std::move(view));
     self->connect_window_events();
     self->connect_web_view(description);
+    if (memory) memory->follow(self->native_window(), self->web_view());
+    self->memory_ = std::move(memory);
 
     const std::string address = address_of(description.content);
     webkit_web_view_load_uri(self->web_view(), address.c_str());
@@ -166,6 +136,10 @@ void WebWindow::connect_window_events() {
     destroy_ = SignalConnection(window_.get(), "destroy", G_CALLBACK(on_destroy), this);
     size_allocate_ = SignalConnection(window_.get(), "size-allocate", G_CALLBACK(on_size_allocate), this);
     active_changed_ = SignalConnection(window_.get(), "notify::is-active", G_CALLBACK(on_active_changed), this);
+}
+
+void WebWindow::save_state() {
+    if (memory_) memory_->save_now();
 }
 
 void WebWindow::raise(const WindowEvent& event) {
@@ -254,6 +228,8 @@ void WebWindow::on_active_changed(GObject* native, GParamSpec*, gpointer self) {
 void WebWindow::destroyed() {
     auto keep_alive = shared_from_this();
     if (recovery_) recovery_->release();
+    save_state();
+    memory_.reset();
     page_loads_->release();
     activity_feed_->release();
     navigations_->release();

@@ -17,6 +17,7 @@
 #include "toolkit/gtk/page_load_reports.hpp"
 #include "toolkit/gtk/signal_connection.hpp"
 #include "toolkit/gtk/user_activity_feed.hpp"
+#include "toolkit/gtk/window_memory.hpp"
 #include "toolkit/window.hpp"
 #include "toolkit/window_description.hpp"
 
@@ -34,6 +35,8 @@ public:
     WebWindow(std::shared_ptr<GtkApp> app, std::string label, GObjectPtr<GtkWindow> window,
               GObjectPtr<GtkBox> content_box, GObjectPtr<WebKitWebView> view);
 
+    // Writes the window's remembered state now, when it has one.
+    void save_state();
     // Delivers an event to the window's listeners, in the order they were added.
     void raise(const WindowEvent& event);
 
@@ -74,6 +77,7 @@ private:
     GObjectPtr<WebKitWebView> view_;
     GObjectPtr<GtkCssProvider> background_;
     backend::UserActivity user_activity_;
+    std::unique_ptr<WindowMemory> memory_;  // for a window with a remembered state
 
     // Declared after the objects they connect to, so they are disconnected first.
     std::unique_ptr<UserActivityFeed> activity_feed_;

@@ -7,7 +7,7 @@ import tempfile
 import unittest
 
 from .bus import SessionBus
-from .display import Display
+from .display import SCREEN_HEIGHT, SCREEN_WIDTH, Display
 from .portal import Portal
 from .profile import Profile
 from .server import TestServer
@@ -30,11 +30,15 @@ def main():
 class ShellTestCase(unittest.TestCase):
     """Base class: setUp gives self.display (a fresh Xvfb), self.windows and self.profile.
 
-    Class attributes a subclass may set: `compositor = True` runs xcompmgr; `xsettings = {...}`
-    runs xsettingsd with those settings (self.xsettings then rewrites them). The binary's path
-    comes from the environment variable MARBLECK_DESKTOP_BINARY.
+    Class attributes a subclass may set: `screen = (width, height)` sizes the Xvfb screen;
+    `window_manager = True` runs openbox (self.windows then reads the windows it manages);
+    `compositor = True` runs xcompmgr; `xsettings = {...}` runs xsettingsd with those settings
+    (self.xsettings then rewrites them). The binary's path comes from the environment variable
+    MARBLECK_DESKTOP_BINARY.
     """
 
+    screen = (SCREEN_WIDTH, SCREEN_HEIGHT)
+    window_manager = False
     compositor = False
     xsettings = None
 
@@ -44,13 +48,15 @@ class ShellTestCase(unittest.TestCase):
             self.fail(f"{BINARY_VARIABLE} must name the built marbleck-desktop (got {self.binary!r})")
         self.workdir = tempfile.mkdtemp(prefix="marbleck-e2e-")
         self.addCleanup(shutil.rmtree, self.workdir, ignore_errors=True)
-        self.display = Display(self.workdir)
+        self.display = Display(self.workdir, self.screen)
         self.addCleanup(self.display.stop)
+        if self.window_manager:
+            self.display.start_window_manager()
         if self.compositor:
             self.display.start_compositor()
         if self.xsettings is not None:
             self.xsettings = self.display.start_xsettings(type(self).xsettings)
-        self.windows = Windows(self.display.name)
+        self.windows = Windows(self.display.name, managed=self.window_manager)
         self.addCleanup(self.windows.close)
         self.profile = Profile(os.path.join(self.workdir, "profile"))
 

@@ -4,6 +4,7 @@ import os
 import signal
 import subprocess
 
+from Xlib import Xatom, error
 from Xlib import display as xdisplay
 
 from .waiting import wait_for
@@ -24,12 +25,14 @@ def _stop(process, grace=5):
 
 
 class Display:
-    """Xvfb with a 1920x1080x24 screen, no TCP listener, on a display number Xvfb chooses (-displayfd).
+    """Xvfb with a 1920x1080x24 screen (or `size`, a (width, height)), no TCP listener, on a display
+    number Xvfb chooses (-displayfd).
 
-    `name` is the DISPLAY value (":N"). stop() ends the server and every helper started on it.
+    `name` is the DISPLAY value (":N"), `size` the screen's. stop() ends the server and every helper
+    started on it.
     """
 
-    def __init__(self, log_dir):
+    def __init__(self, log_dir, size=(SCREEN_WIDTH, SCREEN_HEIGHT)):
         read_end, write_end = os.pipe()
         log_path = os.path.join(log_dir, "xvfb.log")
         self._log = open(log_path, "wb")
@@ -37,7 +40,7 @@ class Display:
         try:
             self._xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp", "-noreset"],
+                 f"{size[0]}x{size[1]}x24", "-nolisten", "tcp", "-noreset"],
                 pass_fds=[write_end], stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log)
         finally:
             os.close(write_end)
@@ -48,14 +51,15 @@ class Display:
             raise RuntimeError(f"Xvfb did not report a display number (see {log_path})")
         self.name = ":" + number.decode()
         self.log_dir = log_dir
+        self.size = tuple(size)
 
     def env(self):
         """The environment a client of this display needs."""
         return {"DISPLAY": self.name}
 
-    def _helper(self, argv, log_name):
+    def _helper(self, argv, log_name, env=None):
         log = open(os.path.join(self.log_dir, log_name), "wb")
-        process = subprocess.Popen(argv, env={"PATH": os.environ.get("PATH", ""), **self.env()},
+        process = subprocess.Popen(argv, env={"PATH": os.environ.get("PATH", ""), **self.env(), **(env or {})},
                                    stdin=subprocess.DEVNULL, stdout=log, stderr=log)
         self._helpers.append((process, log))
         return process
@@ -72,6 +76,38 @@ class Display:
             connection.close()
         if process.poll() is not None:
             raise RuntimeError("xcompmgr exited at start (see xcompmgr.log)")
+        return process
+
+    def start_window_manager(self):
+        """Run openbox with its stock configuration (read from a private HOME, so no user's settings
+        apply) and return once it manages the screen: when the root's _NET_SUPPORTING_WM_CHECK names a
+        window that names itself back, as the EWMH says a running manager's check window does."""
+        home = os.path.join(self.log_dir, "openbox-home")
+        os.makedirs(home, exist_ok=True)
+        process = self._helper(["openbox", "--sm-disable"], "openbox.log",
+                               env={"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config")})
+        connection = xdisplay.Display(self.name)
+        try:
+            check = connection.intern_atom("_NET_SUPPORTING_WM_CHECK")
+            root = connection.screen().root
+
+            def managing():
+                named = root.get_full_property(check, Xatom.WINDOW)
+                if named is None or not len(named.value):
+                    return False
+                window = connection.create_resource_object("window", named.value[0])
+                try:
+                    back = window.get_full_property(check, Xatom.WINDOW)
+                except error.XError:
+                    return False  # a stale property of a manager that has gone
+                return back is not None and len(back.value) and back.value[0] == named.value[0]
+
+            wait_for(lambda: managing() or process.poll() is not None, STARTUP_TIMEOUT,
+                     "openbox to set _NET_SUPPORTING_WM_CHECK")
+        finally:
+            connection.close()
+        if process.poll() is not None:
+            raise RuntimeError("openbox exited at start (see openbox.log)")
         return process
 
     def start_xsettings(self, settings):

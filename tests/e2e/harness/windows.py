@@ -3,6 +3,8 @@
 There is no window manager under bare Xvfb: top-level windows are the root's children and the
 positions and sizes a program requests hold exactly. That also means nothing enforces size hints,
 so a window's minimum size is read from its WM_NORMAL_HINTS rather than by trying to resize it.
+Under a window manager (managed=True) the top-level windows are the clients it lists in
+_NET_CLIENT_LIST, each inside a frame of the manager's; positions are then read on the root.
 """
 
 from dataclasses import dataclass
@@ -33,6 +35,11 @@ class WindowInfo:
     decorated: bool       # False when _MOTIF_WM_HINTS asks for no decorations
     min_size: tuple       # (width, height) from WM_NORMAL_HINTS, or None
     max_size: tuple
+    net_wm_state: frozenset = frozenset()  # atom names in _NET_WM_STATE, such as "_NET_WM_STATE_MAXIMIZED_VERT"
+
+    @property
+    def maximized(self):
+        return {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"} <= self.net_wm_state
 
     @property
     def position(self):
@@ -50,7 +57,8 @@ class WindowInfo:
 class Windows:
     """An X connection to one display for reading top-level windows and sending them requests."""
 
-    def __init__(self, display_name):
+    def __init__(self, display_name, managed=False):
+        self._managed = managed
         self._x = xdisplay.Display(display_name)
         self._root = self._x.screen().root
         atom = self._x.intern_atom
@@ -60,6 +68,9 @@ class Windows:
         self._motif_hints = atom("_MOTIF_WM_HINTS")
         self._wm_protocols = atom("WM_PROTOCOLS")
         self._wm_delete = atom("WM_DELETE_WINDOW")
+        self._net_client_list = atom("_NET_CLIENT_LIST")
+        self._net_wm_state = atom("_NET_WM_STATE")
+        self._maximized = [atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ")]
         self._decoys = []
 
     def close(self):
@@ -82,6 +93,13 @@ class Windows:
         motif = self._property(window, self._motif_hints)
         decorated = not (motif is not None and len(motif) >= 3
                          and motif[0] & _MWM_HINTS_DECORATIONS and motif[2] == 0)
+        if self._managed:
+            on_root = window.translate_coords(self._root, 0, 0)
+            x, y = -on_root.x, -on_root.y
+        else:
+            x, y = geometry.x, geometry.y
+        state = self._property(window, self._net_wm_state, Xatom.ATOM)
+        state_names = frozenset(self._x.get_atom_name(a) for a in state) if state is not None else frozenset()
         hints = window.get_wm_normal_hints()
         min_size = max_size = None
         if hints is not None and hints.flags & Xutil.PMinSize:
@@ -91,15 +109,20 @@ class Windows:
         return WindowInfo(
             id=window.id, title=name or "", wm_class=tuple(window.get_wm_class() or ()),
             pid=int(pid[0]) if pid is not None and len(pid) else 0,
-            x=geometry.x, y=geometry.y, width=geometry.width, height=geometry.height,
+            x=x, y=y, width=geometry.width, height=geometry.height,
             depth=geometry.depth, viewable=attributes.map_state == X.IsViewable,
-            decorated=decorated, min_size=min_size, max_size=max_size)
+            decorated=decorated, min_size=min_size, max_size=max_size, net_wm_state=state_names)
 
     def toplevels(self):
         """Every top-level window, bottom of the stack first, except those this connection created."""
         decoys = {decoy.id for decoy in self._decoys}
         found = []
-        for window in self._root.query_tree().children:
+        if self._managed:
+            listed = self._property(self._root, self._net_client_list, Xatom.WINDOW)
+            windows = [self._x.create_resource_object("window", w) for w in (listed or [])]
+        else:
+            windows = self._root.query_tree().children
+        for window in windows:
             if window.id in decoys:
                 continue
             try:
@@ -152,6 +175,29 @@ class Windows:
         message = event.ClientMessage(window=window, client_type=self._wm_protocols,
                                       data=(32, [self._wm_delete, X.CurrentTime, 0, 0, 0]))
         window.send_event(message, event_mask=0)
+        self._x.flush()
+
+    def frame_extents(self, window_id):
+        """(left, right, top, bottom): how far the window manager's frame reaches past the window
+        (_NET_FRAME_EXTENTS), all 0 without a frame."""
+        window = self._x.create_resource_object("window", window_id)
+        extents = self._property(window, self._x.intern_atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL)
+        return tuple(extents) if extents is not None and len(extents) == 4 else (0, 0, 0, 0)
+
+    def request_geometry(self, window_id, x, y, width, height):
+        """Ask for the window to be moved and resized, as a user's drag would have the window manager
+        do (a ConfigureRequest, which the manager carries out on the frame)."""
+        window = self._x.create_resource_object("window", window_id)
+        window.configure(x=x, y=y, width=width, height=height)
+        self._x.flush()
+
+    def request_maximized(self, window_id, maximized):
+        """Ask the window manager to maximise the window or to give it back its normal size, as its
+        maximise button does (a _NET_WM_STATE client message to the root)."""
+        window = self._x.create_resource_object("window", window_id)
+        message = event.ClientMessage(window=window, client_type=self._net_wm_state,
+                                      data=(32, [1 if maximized else 0, *self._maximized, 1, 0]))
+        self._root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
         self._x.flush()
 
     def focus_other_window(self, timeout=10):

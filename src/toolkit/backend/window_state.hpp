@@ -1,0 +1,40 @@
+#pragma once
+// A window's remembered state and its file format: a small JSON object, read and written without any
+// platform call so that both can be tested on their own.
+//
+//   {"format":1,"x":240,"y":90,"width":1440,"height":900,"maximized":false,"fullscreen":false,"zoom":1.0}
+
+#include <string>
+#include <string_view>
+
+#include "toolkit/error.hpp"
+#include "toolkit/fitting.hpp"
+
+namespace toolkit::backend {
+
+inline constexpr std::int64_t STATE_FORMAT = 1;
+// Coordinates and sizes beyond these belong to no real display; a file holding them is damaged.
+inline constexpr std::int64_t STATE_COORDINATE_LIMIT = 1'000'000;
+// The range of page zoom levels the window offers; a level outside it is brought back to its edge.
+inline constexpr double STATE_ZOOM_MIN = 0.3;
+inline constexpr double STATE_ZOOM_MAX = 3.0;
+// A state file is a few dozen bytes; anything far larger is not one and is not read into memory.
+inline constexpr std::size_t STATE_FILE_LIMIT = 4096;
+
+struct WindowState {
+    // Position and size while neither maximised nor full screen, so that leaving either restores them.
+    LogicalRect normal;
+    bool maximized = false;
+    bool fullscreen = false;
+    double zoom = 1.0;
+    friend bool operator==(const WindowState&, const WindowState&) = default;
+};
+
+// One line of JSON, ended by a line feed.
+std::string format_window_state(const WindowState& state);
+
+// The state a file holds, or why it holds none (damaged, truncated, of another format, a value of the wrong
+// type or out of range). Keys it does not know are ignored.
+Result<WindowState> parse_window_state(std::string_view text);
+
+}  // namespace toolkit::backend

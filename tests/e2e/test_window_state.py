@@ -1,0 +1,166 @@
+"""main's size, position, maximised state and page zoom come back at the next launch, under a window
+manager as a user has one; a state file that is damaged, or cannot be read or written, gives the first
+launch's geometry with one line."""
+
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness.case import ShellTestCase, main  # noqa: E402
+from harness.pages import REPORT_JS, page  # noqa: E402
+from harness.shell import DIAGNOSTIC_PREFIX  # noqa: E402
+from harness.waiting import wait_for  # noqa: E402
+from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN_SIZE, TITLE, WM_CLASS_INSTANCE, centred  # noqa: E402
+
+DAMAGED_LINE = DIAGNOSTIC_PREFIX + "ignored a damaged window state, which will be replaced: "
+UNREADABLE_LINE = DIAGNOSTIC_PREFIX + "could not read the window state: "
+UNSAVED_LINE = DIAGNOSTIC_PREFIX + "could not save the window state: "
+# The page's width in CSS pixels, once main is on screen: a hidden window lays out at no width.
+WIDTH_ONCE_SHOWN = ("const timer = setInterval(() => { if (innerWidth > 0) { clearInterval(timer); "
+                    f"({REPORT_JS})({{inner_width: innerWidth}}); }} }}, 20);")
+# A size and place no launch would pick by itself.
+MOVED = (130, 70, 1200, 760)
+
+
+def state_path(profile):
+    """Where main's state is kept when XDG_STATE_HOME is not set: ~/.local/state."""
+    return os.path.join(profile.home, ".local", "state", WM_CLASS_INSTANCE, "window-main.json")
+
+
+def read_state(path):
+    """The saved state as a dict, or None while there is none (or only a part, which must never be)."""
+    try:
+        with open(path, encoding="utf-8") as state:
+            return json.load(state)
+    except FileNotFoundError:
+        return None
+
+
+class LaunchesMixin:
+    def launch_main(self, name, **criteria):
+        """Launch on the test's service page and return main once it is on screen."""
+        self.shell = self.launch(self.server_url, name=name)
+        return self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, title=TITLE, pid=self.shell.pid,
+                                        **criteria)
+
+    def close_and_wait(self, window):
+        self.windows.request_close(window.id)
+        self.assertEqual(self.shell.wait_exit(EVENT_TIMEOUT), 0)
+
+    def wait_saved(self, what, check):
+        path = state_path(self.profile)
+        return wait_for(lambda: (lambda state: state if state is not None and check(state) else None)(read_state(path)),
+                        EVENT_TIMEOUT, lambda: f"{what} in {path} (now: {read_state(path)})")
+
+    def setUp(self):
+        super().setUp()
+        server = self.server()
+        server.add("/", page(WIDTH_ONCE_SHOWN))
+        self.service = server
+        self.server_url = server.url("/")
+
+
+class UnderWindowManagerTest(LaunchesMixin, ShellTestCase):
+    window_manager = True
+
+    def moved(self, window):
+        """Move and resize main as the user would, and wait until that is saved; return main then."""
+        self.windows.request_geometry(window.id, *MOVED)
+        moved = wait_for(lambda: (lambda w: w if w.size == MOVED[2:] else None)(self.windows.info(window.id)),
+                         EVENT_TIMEOUT, f"main to become {MOVED[2:]}")
+        self.wait_saved("the new size and place",
+                        lambda s: (s["width"], s["height"]) == MOVED[2:] and (s["x"], s["y"]) != centred(MAIN_SIZE))
+        return self.windows.info(moved.id)
+
+    def test_size_and_position_survive_a_relaunch(self):
+        first = self.launch_main("first", size=MAIN_SIZE)
+        moved = self.moved(first)
+        self.close_and_wait(first)
+
+        second = self.launch_main("second", size=MOVED[2:])
+        self.assertEqual(second.position, moved.position)
+        self.assertFalse(second.maximized)
+        self.assertEqual([line for line in self.shell.diagnostics()], [])
+
+    def test_maximised_survives_and_keeps_the_normal_size(self):
+        first = self.launch_main("first", size=MAIN_SIZE)
+        moved = self.moved(first)
+        self.windows.request_maximized(first.id, True)
+        wait_for(lambda: self.windows.info(first.id).maximized, EVENT_TIMEOUT, "main to be maximised")
+        saved = self.wait_saved("the maximised state", lambda s: s["maximized"])
+        # The place is the frame's, where the request put it (its win_gravity is NorthWest).
+        self.assertEqual((saved["x"], saved["y"], saved["width"], saved["height"]), MOVED,
+                         "the normal size and place are kept while maximised")
+        self.close_and_wait(first)
+
+        self.shell = self.launch(self.server_url, name="second")
+        second = wait_for(lambda: [w for w in self.windows.find(title=TITLE, pid=self.shell.pid, viewable=True)
+                                   if w.maximized], LAUNCH_TIMEOUT, "main to open maximised")[0]
+        self.windows.request_maximized(second.id, False)
+        restored = wait_for(lambda: (lambda w: w if not w.maximized and w.size == MOVED[2:] else None)(
+            self.windows.info(second.id)), EVENT_TIMEOUT, "main to come back to its normal size")
+        self.assertEqual(restored.position, moved.position)
+
+
+class WithoutWindowManagerTest(LaunchesMixin, ShellTestCase):
+    """The saved state's own faults: the window manager plays no part in them."""
+
+    def write_state(self, content):
+        path = state_path(self.profile)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as state:
+            state.write(content)
+        return path
+
+    def test_zoom_survives_a_relaunch(self):
+        self.write_state(json.dumps({"format": 1, "x": 240, "y": 90, "width": 1440, "height": 900,
+                                     "maximized": False, "fullscreen": False, "zoom": 1.5}).encode())
+        window = self.launch_main("zoomed", size=MAIN_SIZE)
+        # At 150% the page lays out 1440 pixels as 960 CSS pixels.
+        report = self.service.wait_report(lambda data: True, EVENT_TIMEOUT)
+        self.assertEqual(report.data["inner_width"], 960, report.data)
+        self.close_and_wait(window)
+        self.assertEqual(read_state(state_path(self.profile))["zoom"], 1.5)
+
+    def check_first_launch_geometry(self, expected_line):
+        window = self.launch_main("launch", size=MAIN_SIZE)
+        self.assertEqual(window.position, centred(MAIN_SIZE))
+        report = self.service.wait_report(lambda data: True, EVENT_TIMEOUT)
+        self.assertEqual(report.data["inner_width"], MAIN_SIZE[0], "no zoom")
+        lines = self.shell.diagnostics()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertTrue(lines[0].startswith(expected_line), lines)
+        return window
+
+    def test_damaged_state_gives_the_first_launch_geometry_and_is_replaced(self):
+        path = self.write_state(b'{"format":1,"x":10,"y":10,"width":800,"hei')
+        window = self.check_first_launch_geometry(DAMAGED_LINE)
+        self.close_and_wait(window)
+        self.assertEqual(read_state(path)["width"], MAIN_SIZE[0], "replaced by a whole state")
+        self.assertEqual(len(self.shell.diagnostics()), 1, "one line, and none for the save")
+
+    def test_wrong_types_give_the_first_launch_geometry(self):
+        self.write_state(json.dumps({"format": 1, "x": "10", "y": 10, "width": 800, "height": 600,
+                                     "maximized": False, "fullscreen": False, "zoom": 1}).encode())
+        self.check_first_launch_geometry(DAMAGED_LINE)
+
+    def test_state_that_cannot_be_read_or_saved_costs_a_line_each(self):
+        # A folder where the file should be: it can be neither read as a file nor replaced by one.
+        os.makedirs(state_path(self.profile))
+        window = self.check_first_launch_geometry(UNREADABLE_LINE)
+        self.close_and_wait(window)
+        lines = self.shell.diagnostics()
+        self.assertEqual(len(lines), 2, lines)
+        self.assertTrue(lines[1].startswith(UNSAVED_LINE), lines)
+
+    def test_relative_state_home_falls_back_to_the_home_folder(self):
+        self.shell = self.launch(self.server_url, env={"XDG_STATE_HOME": "relative-state"})
+        window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, title=TITLE, size=MAIN_SIZE)
+        self.close_and_wait(window)
+        self.assertEqual(read_state(state_path(self.profile))["width"], MAIN_SIZE[0])
+
+
+if __name__ == "__main__":
+    main()
