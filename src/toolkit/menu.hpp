@@ -26,29 +26,47 @@ enum class StandardAction : std::uint8_t {
     toggle_full_screen,
     minimize,
     zoom,
+    // The page commands of the Linux menu; the macOS menu leaves them to the web view's own keys.
+    print,
+    find,
+    find_next,
+    find_previous,
+    reload,
+    force_reload,
+    zoom_in,
+    zoom_out,
+    actual_size,
+    back,
+    forward,
 };
 
-// A key with the platform's primary modifier (Command on macOS, Control elsewhere) and any extra ones.
+// Keys without a character of their own.
+enum class NamedKey : std::uint8_t { none, f3, f5, f11, left, right };
+
+// A key, by default with the platform's primary modifier (Command on macOS, Control elsewhere), and any
+// extra modifiers.
 struct Shortcut {
-    char key = 0;          // lower-case letter
+    char key = 0;  // lower-case letter, digit or symbol; '\0' with a named key
     bool shift = false;
     bool option = false;   // Option on macOS, Alt elsewhere
     bool control = false;  // Control in addition to Command: a macOS convention
+    bool primary = true;   // false for a key pressed without the primary modifier (F5, Alt+Left)
+    NamedKey named = NamedKey::none;
     friend bool operator==(const Shortcut&, const Shortcut&) = default;
 };
 
 struct MenuItem {
-    std::string title;  // may hold "&" mnemonic markers; empty for a separator
+    std::string title;                     // may hold "&" mnemonic markers; empty for a separator
     std::optional<StandardAction> action;  // none for a separator
-    std::optional<Shortcut> shortcut;
-    bool platform_only = false;  // a macOS system item (Services, Hide, Hide Others) that other platforms leave out
+    std::optional<Shortcut> shortcut;      // the one the item shows
+    std::vector<Shortcut> alternatives;    // further keys that do the same, shown nowhere
 
     bool is_separator() const noexcept { return !action.has_value(); }
     static MenuItem separator() { return MenuItem{}; }
 };
 
 // Fixed identifiers that tell a backend which menu is which.
-enum class MenuRole : std::uint8_t { application, file, edit, view, window, help };
+enum class MenuRole : std::uint8_t { application, file, edit, view, go, window, help };
 
 struct Menu {
     std::string title;  // may hold "&" mnemonic markers
@@ -60,8 +78,14 @@ struct MenuBar {
     std::vector<Menu> menus;  // left to right
 };
 
-// The default menu bar: application, File, Edit, View, Window and Help menus, titled for `product_name`.
-MenuBar default_menu(std::string_view product_name);
+// Whose conventions a menu bar follows.
+enum class MenuPlatform : std::uint8_t { macos, linux_desktop };
+
+// The default menu bar, titled for `product_name`. On macOS: the application, File, Edit, View, Window and
+// Help menus with the system's standard items. On Linux the application menu holds only Quit, About is in
+// Help, a Go menu holds the history, and File, Edit and View gain the page commands (print, find, reload,
+// zoom) with the keys Linux users know.
+MenuBar default_menu(std::string_view product_name, MenuPlatform platform);
 
 // A stored title as displayed: every single "&" is removed and "&&" becomes "&".
 std::string display_title(std::string_view stored);

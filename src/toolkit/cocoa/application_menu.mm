@@ -81,6 +81,18 @@ SEL standard_selector(StandardAction action) {
             return @selector(performMiniaturize:);
         case StandardAction::zoom:
             return @selector(performZoom:);
+        case StandardAction::print:
+        case StandardAction::find:
+        case StandardAction::find_next:
+        case StandardAction::find_previous:
+        case StandardAction::reload:
+        case StandardAction::force_reload:
+        case StandardAction::zoom_in:
+        case StandardAction::zoom_out:
+        case StandardAction::actual_size:
+        case StandardAction::back:
+        case StandardAction::forward:
+            return nullptr;  // not in the macOS menu
     }
     return nullptr;
 }
@@ -130,7 +142,7 @@ void keep_appkit_items_out() {
 Result<id> install_application_menu(const Context& context) {
     NSString* reported = NSRunningApplication.currentApplication.localizedName;
     const std::string application_name = reported.length > 0 ? to_std_string(reported) : context.product_name;
-    const MenuBar bar = default_menu(application_name);
+    const MenuBar bar = default_menu(application_name, MenuPlatform::macos);
 
     ToolkitAboutPanel* about = [[ToolkitAboutPanel alloc] initWithName:text(context.product_name)
                                                                version:text(context.version)];

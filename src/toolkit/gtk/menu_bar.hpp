@@ -1,7 +1,7 @@
 #pragma once
 // The application menu on GTK, built from the platform-free menu data: one set of accelerators that every
-// window gets, and a GtkMenuBar at the top of each decorated window. Items that only macOS has (Services,
-// Hide, Hide Others) are left out, with the separators that would then stand doubled or at an end.
+// window gets, and a GtkMenuBar at the top of each decorated window, whose page gets the page controls
+// (find bar, history, zoom, print).
 
 #include <gtk/gtk.h>
 
@@ -12,6 +12,7 @@
 #include "toolkit/error.hpp"
 #include "toolkit/gtk/gobject_ptr.hpp"
 #include "toolkit/gtk/key_dispatch.hpp"
+#include "toolkit/gtk/page_controls.hpp"
 #include "toolkit/menu.hpp"
 
 namespace toolkit::gtk {
@@ -19,13 +20,13 @@ namespace toolkit::gtk {
 class AppMenu {
 public:
     // Builds the accelerators once, before any window exists. `quit` ends the application.
-    static Result<std::unique_ptr<AppMenu>> create(MenuBar data, std::string product_name, std::string version,
-                                                   std::function<void()> quit);
+    static Result<std::unique_ptr<AppMenu>> create(MenuBar data, std::string product_name,
+                                                   std::string version, std::function<void()> quit);
 
     // Gives `window` the application's accelerators and, when `menu_bar_box` is given, a menu bar packed at
-    // its start. A key press reaches the accelerators only when the focused web view's page leaves it
-    // unhandled, except Quit's and Close Window's, which the page never gets. Editing commands act on the
-    // window's focused web view.
+    // its start and the page controls for the web view in that box. A key press reaches the accelerators only
+    // when the focused web view's page leaves it unhandled, except Quit's and Close Window's, which the page
+    // never gets. Editing commands act on the window's focused web view.
     void install(GtkWindow* window, GtkBox* menu_bar_box) const;
 
     // Carries out a standard action on `window`, as its menu item or accelerator does.
@@ -37,7 +38,7 @@ public:
 private:
     AppMenu(MenuBar data, std::string product_name, std::string version, std::function<void()> quit,
             GObjectPtr<GtkAccelGroup> accelerators);
-    GtkWidget* build_menu_bar(GtkWindow* window) const;
+    MenuBarWidgets build_menu_bar(GtkWindow* window) const;
 
     const MenuBar data_;
     const std::string product_name_;

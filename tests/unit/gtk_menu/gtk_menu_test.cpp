@@ -1,13 +1,15 @@
 // GTK needs a display: the whole run shares one private Xvfb, started on a number it picks itself.
-#include "toolkit/gtk/menu_bar.hpp"
-
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "toolkit/gtk/menu_bar.hpp"
 
 namespace {
 
@@ -19,8 +21,8 @@ public:
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {XVFB, "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                              nullptr};
+        const char* argv[] = {XVFB,          "-displayfd", fd.c_str(), "-screen", "0",
+                              "1280x800x24", "-nolisten",  "tcp",      nullptr};
         GError* error = nullptr;
         ASSERT_TRUE(g_spawn_async(nullptr, const_cast<char**>(argv), nullptr,
                                   GSpawnFlags(G_SPAWN_LEAVE_DESCRIPTORS_OPEN | G_SPAWN_STDOUT_TO_DEV_NULL |
@@ -60,11 +62,14 @@ struct Entry {
     friend bool operator==(const Entry&, const Entry&) = default;
 };
 
-void PrintTo(const Entry& entry, std::ostream* out) { *out << '"' << entry.label << "\" " << entry.accelerator; }
+void PrintTo(const Entry& entry, std::ostream* out) {
+    *out << '"' << entry.label << "\" " << entry.accelerator;
+}
 
 Entry entry_of(GtkWidget* item) {
     if (GTK_IS_SEPARATOR_MENU_ITEM(item)) return {"—", ""};
-    EXPECT_TRUE(gtk_menu_item_get_use_underline(GTK_MENU_ITEM(item))) << gtk_menu_item_get_label(GTK_MENU_ITEM(item));
+    EXPECT_TRUE(gtk_menu_item_get_use_underline(GTK_MENU_ITEM(item)))
+        << gtk_menu_item_get_label(GTK_MENU_ITEM(item));
     guint key = 0;
     GdkModifierType modifiers{};
     gtk_accel_label_get_accel(GTK_ACCEL_LABEL(gtk_bin_get_child(GTK_BIN(item))), &key, &modifiers);
@@ -80,13 +85,21 @@ struct Built {
     int quits = 0;
     std::unique_ptr<AppMenu> menu;
 
-    explicit Built(const std::string& name, bool with_bar = true) {
-        auto created = AppMenu::create(toolkit::default_menu(name), name, "0.2.1", [this] { ++quits; });
+    WebKitWebView* view = nullptr;
+
+    // A window as the toolkit makes one: the web view packed at the end of the box, then the menu installed.
+    explicit Built(const std::string& name, bool with_bar = true, bool with_view = false) {
+        auto created = AppMenu::create(toolkit::default_menu(name, toolkit::MenuPlatform::linux_desktop),
+                                       name, "0.2.1", [this] { ++quits; });
         EXPECT_TRUE(created);
         menu = std::move(created).value();
         window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
         gtk_container_add(GTK_CONTAINER(window), box);
+        if (with_view) {
+            view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+            gtk_box_pack_end(GTK_BOX(box), GTK_WIDGET(view), TRUE, TRUE, 0);
+        }
         menu->install(GTK_WINDOW(window), with_bar ? GTK_BOX(box) : nullptr);
     }
     ~Built() { gtk_widget_destroy(window); }
@@ -111,40 +124,58 @@ TEST(GtkMenuBar, TitlesLeftToRight) {
     const Built built("Marbleck");
     std::vector<Entry> titles;
     for (GtkWidget* title : built.titles()) titles.push_back(entry_of(title));
-    EXPECT_EQ(titles, (std::vector<Entry>{{"Marbleck", ""}, {"File", ""}, {"Edit", ""}, {"View", ""},
-                                          {"Window", ""}, {"Help", ""}}));
+    EXPECT_EQ(titles, (std::vector<Entry>{{"Marbleck", ""},
+                                          {"File", ""},
+                                          {"Edit", ""},
+                                          {"View", ""},
+                                          {"Go", ""},
+                                          {"Window", ""},
+                                          {"Help", ""}}));
 }
 
-TEST(GtkMenuBar, ApplicationMenuLeavesOutTheMacOsItems) {
+TEST(GtkMenuBar, ApplicationMenuQuitsAndHelpHoldsAbout) {
     const Built built("Marbleck");
-    EXPECT_EQ(built.menu_entries(0),
-              (std::vector<Entry>{{"About Marbleck", ""}, {"—", ""}, {"Quit Marbleck", "<Primary>q"}}));
+    EXPECT_EQ(built.menu_entries(0), (std::vector<Entry>{{"Quit Marbleck", "<Primary>q"}}));
+    EXPECT_EQ(built.menu_entries(6), (std::vector<Entry>{{"About Marbleck", ""}}));
 }
 
 TEST(GtkMenuBar, ItemsWithMnemonicsAndLinuxShortcuts) {
     const Built built("Marbleck");
-    EXPECT_EQ(built.menu_entries(1), (std::vector<Entry>{{"C_lose Window", "<Primary>w"}}));
+    EXPECT_EQ(
+        built.menu_entries(1),
+        (std::vector<Entry>{{"_Print\u2026", "<Primary>p"}, {"—", ""}, {"C_lose Window", "<Primary>w"}}));
     EXPECT_EQ(built.menu_entries(2), (std::vector<Entry>{{"Undo", "<Primary>z"},
                                                          {"Redo", "<Primary><Shift>z"},
                                                          {"—", ""},
                                                          {"Cu_t", "<Primary>x"},
                                                          {"_Copy", "<Primary>c"},
                                                          {"_Paste", "<Primary>v"},
-                                                         {"Select _All", "<Primary>a"}}));
-    EXPECT_EQ(built.menu_entries(3), (std::vector<Entry>{{"Toggle Full Screen", "F11"}}));
-    EXPECT_EQ(built.menu_entries(4), (std::vector<Entry>{{"_Minimize", "<Primary>m"},
-                                                         {"Zoom", ""},
+                                                         {"Select _All", "<Primary>a"},
                                                          {"—", ""},
-                                                         {"C_lose Window", "<Primary>w"}}));
-    EXPECT_TRUE(built.menu_entries(5).empty());
+                                                         {"_Find", "<Primary>f"},
+                                                         {"Find _Next", "<Primary>g"},
+                                                         {"Find Pre_vious", "<Primary><Shift>g"}}));
+    EXPECT_EQ(built.menu_entries(3), (std::vector<Entry>{{"_Reload", "<Primary>r"},
+                                                         {"_Force Reload", "<Primary><Shift>r"},
+                                                         {"—", ""},
+                                                         {"Zoom _In", "<Primary>plus"},
+                                                         {"Zoom _Out", "<Primary>minus"},
+                                                         {"_Actual Size", "<Primary>0"},
+                                                         {"—", ""},
+                                                         {"Toggle Full Screen", "F11"}}));
+    EXPECT_EQ(built.menu_entries(4),
+              (std::vector<Entry>{{"_Back", "<Alt>Left"}, {"_Forward", "<Alt>Right"}}));
+    EXPECT_EQ(
+        built.menu_entries(5),
+        (std::vector<Entry>{
+            {"_Minimize", "<Primary>m"}, {"Ma_ximize", ""}, {"—", ""}, {"C_lose Window", "<Primary>w"}}));
 }
 
 TEST(GtkMenuBar, ProductNameWithAmpersandsAndUnderscore) {
     const Built built("R&D && Co_op");
     EXPECT_EQ(entry_of(built.titles().at(0)).label, "R_D & Co__op");
-    EXPECT_EQ(built.menu_entries(0), (std::vector<Entry>{{"About R_D & Co__op", ""},
-                                                         {"—", ""},
-                                                         {"Quit R_D & Co__op", "<Primary>q"}}));
+    EXPECT_EQ(built.menu_entries(0), (std::vector<Entry>{{"Quit R_D & Co__op", "<Primary>q"}}));
+    EXPECT_EQ(built.menu_entries(6), (std::vector<Entry>{{"About R_D & Co__op", ""}}));
 }
 
 TEST(GtkMenuBar, AcceleratorsAreExactlyTheLinuxSet) {
@@ -163,9 +194,32 @@ TEST(GtkMenuBar, AcceleratorsAreExactlyTheLinuxSet) {
         },
         &bound);
     std::sort(bound.begin(), bound.end());
-    EXPECT_EQ(bound, (std::vector<std::string>{"<Primary><Shift>z", "<Primary>a", "<Primary>c", "<Primary>m",
-                                               "<Primary>q", "<Primary>v", "<Primary>w", "<Primary>x", "<Primary>z",
-                                               "F11"}));
+    EXPECT_EQ(bound, (std::vector<std::string>{"<Alt>Left",
+                                               "<Alt>Right",
+                                               "<Primary>0",
+                                               "<Primary><Shift>g",
+                                               "<Primary><Shift>r",
+                                               "<Primary><Shift>z",
+                                               "<Primary>a",
+                                               "<Primary>c",
+                                               "<Primary>equal",
+                                               "<Primary>f",
+                                               "<Primary>g",
+                                               "<Primary>m",
+                                               "<Primary>minus",
+                                               "<Primary>p",
+                                               "<Primary>plus",
+                                               "<Primary>q",
+                                               "<Primary>r",
+                                               "<Primary>v",
+                                               "<Primary>w",
+                                               "<Primary>x",
+                                               "<Primary>z",
+                                               "<Shift>F3",
+                                               "<Shift>F5",
+                                               "F11",
+                                               "F3",
+                                               "F5"}));
 }
 
 TEST(GtkMenuBar, WindowWithoutBarStillQuitsWithControlQ) {
@@ -177,7 +231,7 @@ TEST(GtkMenuBar, WindowWithoutBarStillQuitsWithControlQ) {
 
 TEST(GtkMenuBar, QuitItemQuits) {
     Built built("Marbleck");
-    gtk_menu_item_activate(GTK_MENU_ITEM(built.item(0, 2)));
+    gtk_menu_item_activate(GTK_MENU_ITEM(built.item(0, 0)));
     EXPECT_EQ(built.quits, 1);
 }
 
@@ -195,11 +249,78 @@ TEST(GtkMenuBar, CloseWindowAsksToCloseTheWindowItActsOn) {
     g_signal_connect(built.window, "delete-event", G_CALLBACK(count_close_request), &requests);
     g_signal_connect(other.window, "delete-event", G_CALLBACK(count_close_request), &other_requests);
     EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(built.window), GDK_KEY_w, GDK_CONTROL_MASK));
-    gtk_menu_item_activate(GTK_MENU_ITEM(built.item(1, 0)));  // File > Close Window
-    while (g_main_context_iteration(nullptr, FALSE)) {}
+    gtk_menu_item_activate(GTK_MENU_ITEM(built.item(1, 2)));  // File > Close Window
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
     EXPECT_EQ(requests, 2);
     EXPECT_EQ(other_requests, 0);
     EXPECT_EQ(built.quits, 0);
+}
+
+bool press(const Built& built, guint key, GdkModifierType modifiers) {
+    return gtk_accel_groups_activate(G_OBJECT(built.window), key, modifiers);
+}
+
+TEST(GtkPageControls, FindBarSitsBetweenTheMenuBarAndThePage) {
+    const Built built("Marbleck", /*with_bar=*/true, /*with_view=*/true);
+    const auto inside = children(built.box);
+    ASSERT_EQ(inside.size(), 3u);
+    EXPECT_TRUE(GTK_IS_MENU_BAR(inside.at(0)));
+    EXPECT_TRUE(GTK_IS_SEARCH_BAR(inside.at(1)));
+    EXPECT_EQ(inside.at(2), GTK_WIDGET(built.view));
+    EXPECT_FALSE(gtk_search_bar_get_search_mode(GTK_SEARCH_BAR(inside.at(1))));
+    EXPECT_TRUE(press(built, GDK_KEY_f, GDK_CONTROL_MASK));
+    EXPECT_TRUE(gtk_search_bar_get_search_mode(GTK_SEARCH_BAR(inside.at(1))));
+}
+
+TEST(GtkPageControls, ZoomKeysStepTheViewsZoomLevel) {
+    const Built built("Marbleck", /*with_bar=*/true, /*with_view=*/true);
+    struct Step {
+        guint key;
+        GdkModifierType modifiers;
+        double level;
+    };
+    for (const Step& step :
+         {Step{GDK_KEY_plus, GDK_CONTROL_MASK, 1.1}, Step{GDK_KEY_equal, GDK_CONTROL_MASK, 1.2},
+          Step{GDK_KEY_minus, GDK_CONTROL_MASK, 1.1}, Step{GDK_KEY_0, GDK_CONTROL_MASK, 1.0},
+          Step{GDK_KEY_minus, GDK_CONTROL_MASK, 0.9}}) {
+        EXPECT_TRUE(press(built, step.key, step.modifiers));
+        EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(built.view), step.level) << gdk_keyval_name(step.key);
+    }
+}
+
+TEST(GtkPageControls, ZoomStopsAtItsLimits) {
+    const Built built("Marbleck", /*with_bar=*/true, /*with_view=*/true);
+    for (int i = 0; i < 40; ++i) press(built, GDK_KEY_plus, GDK_CONTROL_MASK);
+    EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(built.view), 3.0);
+    for (int i = 0; i < 40; ++i) press(built, GDK_KEY_minus, GDK_CONTROL_MASK);
+    EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(built.view), 0.3);
+}
+
+TEST(GtkPageControls, HistoryItemsAreOffWithNoHistory) {
+    const Built built("Marbleck", /*with_bar=*/true, /*with_view=*/true);
+    EXPECT_FALSE(gtk_widget_get_sensitive(built.item(4, 0)));  // Go > Back
+    EXPECT_FALSE(gtk_widget_get_sensitive(built.item(4, 1)));  // Go > Forward
+    EXPECT_TRUE(press(built, GDK_KEY_Left, GDK_MOD1_MASK));    // nothing to go back to: nothing happens
+}
+
+TEST(GtkPageControls, AWindowWithoutAMenuBarGetsNoPageCommands) {
+    Built boot("Marbleck", /*with_bar=*/false, /*with_view=*/true);
+    EXPECT_EQ(children(boot.box), std::vector<GtkWidget*>{GTK_WIDGET(boot.view)});
+    EXPECT_TRUE(press(boot, GDK_KEY_plus, GDK_CONTROL_MASK));
+    EXPECT_TRUE(press(boot, GDK_KEY_f, GDK_CONTROL_MASK));
+    EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(boot.view), 1.0);
+    EXPECT_EQ(children(boot.box).size(), 1u);
+}
+
+TEST(GtkPageControls, DestroyingTheWindowReleasesTheControls) {
+    auto built = std::make_unique<Built>("Marbleck", /*with_bar=*/true, /*with_view=*/true);
+    WebKitWebView* view = built->view;
+    g_object_ref(view);
+    built.reset();  // destroys the window
+    // The controls' connections held references to the view: they go with the window, not with the view.
+    EXPECT_EQ(G_OBJECT(view)->ref_count, 1u);
+    g_object_unref(view);
 }
 
 }  // namespace

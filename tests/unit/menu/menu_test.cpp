@@ -11,90 +11,127 @@ using toolkit::MenuRole;
 using toolkit::Shortcut;
 using toolkit::StandardAction;
 
-// One row per displayed entry: its stored title ("—" for a separator), action, shortcut and platform flag.
+using toolkit::MenuPlatform;
+using toolkit::NamedKey;
+
+// One row per displayed entry: its stored title ("—" for a separator), action, shown shortcut and the
+// further keys that do the same.
 struct Entry {
     std::string title;
     std::optional<StandardAction> action;
     std::optional<Shortcut> shortcut;
-    bool platform_only;
+    std::vector<Shortcut> alternatives = {};
     friend bool operator==(const Entry&, const Entry&) = default;
 };
 
 std::vector<Entry> entries(const toolkit::Menu& menu) {
     std::vector<Entry> out;
     for (const auto& item : menu.items) {
-        out.push_back(item.is_separator() ? Entry{"—", std::nullopt, std::nullopt, false}
-                                          : Entry{item.title, item.action, item.shortcut, item.platform_only});
+        out.push_back(item.is_separator() ? Entry{"—", std::nullopt, std::nullopt}
+                                          : Entry{item.title, item.action, item.shortcut, item.alternatives});
     }
     return out;
 }
 
-void PrintTo(const Entry& entry, std::ostream* out) {
-    *out << '"' << entry.title << '"' << (entry.platform_only ? " (platform)" : "");
-    if (entry.shortcut) *out << " key " << entry.shortcut->key;
+void PrintTo(const Shortcut& shortcut, std::ostream* out) {
+    *out << (shortcut.primary ? "primary+" : "") << (shortcut.shift ? "shift+" : "")
+         << (shortcut.option ? "option+" : "") << (shortcut.control ? "control+" : "");
+    if (shortcut.named != NamedKey::none) {
+        *out << "named " << static_cast<int>(shortcut.named);
+    } else {
+        *out << shortcut.key;
+    }
 }
 
-const Entry separator{"—", std::nullopt, std::nullopt, false};
-Shortcut primary(char key) { return Shortcut{key}; }
+void PrintTo(const Entry& entry, std::ostream* out) {
+    *out << '"' << entry.title << '"';
+    if (entry.shortcut) {
+        *out << " key ";
+        PrintTo(*entry.shortcut, out);
+    }
+    for (const auto& alternative : entry.alternatives) {
+        *out << " or ";
+        PrintTo(alternative, out);
+    }
+}
 
-TEST(DefaultMenu, MenusInOrderWithTheirRoles) {
-    const auto bar = toolkit::default_menu("Marbleck");
+const Entry separator{"—", std::nullopt, std::nullopt};
+Shortcut primary(char key) {
+    return Shortcut{key};
+}
+Shortcut primary_shift(char key) {
+    return Shortcut{key, true};
+}
+Shortcut bare(NamedKey key) {
+    return Shortcut{'\0', false, false, false, false, key};
+}
+Shortcut with_shift(NamedKey key) {
+    return Shortcut{'\0', true, false, false, false, key};
+}
+Shortcut with_option(NamedKey key) {
+    return Shortcut{'\0', false, true, false, false, key};
+}
+
+std::vector<std::pair<std::string, MenuRole>> menus_of(const toolkit::MenuBar& bar) {
     std::vector<std::pair<std::string, MenuRole>> menus;
     for (const auto& menu : bar.menus) menus.emplace_back(menu.title, menu.role);
-    EXPECT_EQ(menus, (std::vector<std::pair<std::string, MenuRole>>{
-                         {"Marbleck", MenuRole::application},
-                         {"File", MenuRole::file},
-                         {"Edit", MenuRole::edit},
-                         {"View", MenuRole::view},
-                         {"Window", MenuRole::window},
-                         {"Help", MenuRole::help}}));
+    return menus;
+}
+
+TEST(DefaultMenu, MenusInOrderWithTheirRoles) {
+    const auto bar = toolkit::default_menu("Marbleck", MenuPlatform::macos);
+    EXPECT_EQ(menus_of(bar),
+              (std::vector<std::pair<std::string, MenuRole>>{{"Marbleck", MenuRole::application},
+                                                             {"File", MenuRole::file},
+                                                             {"Edit", MenuRole::edit},
+                                                             {"View", MenuRole::view},
+                                                             {"Window", MenuRole::window},
+                                                             {"Help", MenuRole::help}}));
 }
 
 TEST(DefaultMenu, ApplicationMenuHoldsExactlyItsEightEntries) {
-    const auto bar = toolkit::default_menu("Marbleck");
+    const auto bar = toolkit::default_menu("Marbleck", MenuPlatform::macos);
     EXPECT_EQ(entries(bar.menus.at(0)),
               (std::vector<Entry>{
-                  {"About Marbleck", StandardAction::about, std::nullopt, false},
+                  {"About Marbleck", StandardAction::about, std::nullopt},
                   separator,
-                  {"Services", StandardAction::services, std::nullopt, true},
+                  {"Services", StandardAction::services, std::nullopt},
                   separator,
-                  {"Hide Marbleck", StandardAction::hide, primary('h'), true},
-                  {"Hide Others", StandardAction::hide_others, Shortcut{'h', false, true, false}, true},
+                  {"Hide Marbleck", StandardAction::hide, primary('h')},
+                  {"Hide Others", StandardAction::hide_others, Shortcut{'h', false, true, false}},
                   separator,
-                  {"Quit Marbleck", StandardAction::quit, primary('q'), false},
+                  {"Quit Marbleck", StandardAction::quit, primary('q')},
               }));
 }
 
 TEST(DefaultMenu, FileEditViewWindowAndHelp) {
-    const auto bar = toolkit::default_menu("Marbleck");
+    const auto bar = toolkit::default_menu("Marbleck", MenuPlatform::macos);
     EXPECT_EQ(entries(bar.menus.at(1)),
-              (std::vector<Entry>{{"C&lose Window", StandardAction::close_window, primary('w'), false}}));
-    EXPECT_EQ(entries(bar.menus.at(2)),
-              (std::vector<Entry>{
-                  {"Undo", StandardAction::undo, primary('z'), false},
-                  {"Redo", StandardAction::redo, Shortcut{'z', true, false, false}, false},
-                  separator,
-                  {"Cu&t", StandardAction::cut, primary('x'), false},
-                  {"&Copy", StandardAction::copy, primary('c'), false},
-                  {"&Paste", StandardAction::paste, primary('v'), false},
-                  {"Select &All", StandardAction::select_all, primary('a'), false},
-              }));
+              (std::vector<Entry>{{"C&lose Window", StandardAction::close_window, primary('w')}}));
+    EXPECT_EQ(entries(bar.menus.at(2)), (std::vector<Entry>{
+                                            {"Undo", StandardAction::undo, primary('z')},
+                                            {"Redo", StandardAction::redo, Shortcut{'z', true, false, false}},
+                                            separator,
+                                            {"Cu&t", StandardAction::cut, primary('x')},
+                                            {"&Copy", StandardAction::copy, primary('c')},
+                                            {"&Paste", StandardAction::paste, primary('v')},
+                                            {"Select &All", StandardAction::select_all, primary('a')},
+                                        }));
     EXPECT_EQ(entries(bar.menus.at(3)),
-              (std::vector<Entry>{
-                  {"Toggle Full Screen", StandardAction::toggle_full_screen, Shortcut{'f', false, false, true}, false}}));
-    EXPECT_EQ(entries(bar.menus.at(4)),
-              (std::vector<Entry>{
-                  {"&Minimize", StandardAction::minimize, primary('m'), false},
-                  {"Zoom", StandardAction::zoom, std::nullopt, false},
-                  separator,
-                  {"C&lose Window", StandardAction::close_window, primary('w'), false},
-              }));
+              (std::vector<Entry>{{"Toggle Full Screen", StandardAction::toggle_full_screen,
+                                   Shortcut{'f', false, false, true}}}));
+    EXPECT_EQ(entries(bar.menus.at(4)), (std::vector<Entry>{
+                                            {"&Minimize", StandardAction::minimize, primary('m')},
+                                            {"Zoom", StandardAction::zoom, std::nullopt},
+                                            separator,
+                                            {"C&lose Window", StandardAction::close_window, primary('w')},
+                                        }));
     EXPECT_TRUE(bar.menus.at(5).items.empty());
 }
 
 TEST(DefaultMenu, MarkersOnExactlySixTitles) {
     std::vector<std::string> marked;
-    for (const auto& menu : toolkit::default_menu("Marbleck").menus) {
+    for (const auto& menu : toolkit::default_menu("Marbleck", MenuPlatform::macos).menus) {
         if (menu.title.find('&') != std::string::npos) marked.push_back(menu.title);
         for (const auto& item : menu.items) {
             if (item.title.find('&') != std::string::npos) marked.push_back(item.title);
@@ -106,12 +143,110 @@ TEST(DefaultMenu, MarkersOnExactlySixTitles) {
 }
 
 TEST(DefaultMenu, ProductNameIsPutInAsGiven) {
-    const auto bar = toolkit::default_menu("R&D && Co");
+    const auto bar = toolkit::default_menu("R&D && Co", MenuPlatform::macos);
     const auto& app = bar.menus.at(0);
     EXPECT_EQ(app.title, "R&D && Co");
     EXPECT_EQ(app.items.at(0).title, "About R&D && Co");
     EXPECT_EQ(app.items.at(4).title, "Hide R&D && Co");
     EXPECT_EQ(app.items.at(7).title, "Quit R&D && Co");
+}
+
+TEST(LinuxMenu, MenusInOrderWithTheirRoles) {
+    const auto bar = toolkit::default_menu("Marbleck", MenuPlatform::linux_desktop);
+    EXPECT_EQ(menus_of(bar),
+              (std::vector<std::pair<std::string, MenuRole>>{{"Marbleck", MenuRole::application},
+                                                             {"File", MenuRole::file},
+                                                             {"Edit", MenuRole::edit},
+                                                             {"View", MenuRole::view},
+                                                             {"Go", MenuRole::go},
+                                                             {"Window", MenuRole::window},
+                                                             {"Help", MenuRole::help}}));
+}
+
+TEST(LinuxMenu, ApplicationFileAndHelp) {
+    const auto bar = toolkit::default_menu("Marbleck", MenuPlatform::linux_desktop);
+    // No macOS system items; About moves to Help, so that Help opens onto something.
+    EXPECT_EQ(entries(bar.menus.at(0)),
+              (std::vector<Entry>{{"Quit Marbleck", StandardAction::quit, primary('q')}}));
+    EXPECT_EQ(entries(bar.menus.at(1)), (std::vector<Entry>{
+                                            {"&Print\u2026", StandardAction::print, primary('p')},
+                                            separator,
+                                            {"C&lose Window", StandardAction::close_window, primary('w')},
+                                        }));
+    EXPECT_EQ(entries(bar.menus.at(6)),
+              (std::vector<Entry>{{"About Marbleck", StandardAction::about, std::nullopt}}));
+}
+
+TEST(LinuxMenu, EditEndsWithFind) {
+    const auto bar = toolkit::default_menu("Marbleck", MenuPlatform::linux_desktop);
+    EXPECT_EQ(
+        entries(bar.menus.at(2)),
+        (std::vector<Entry>{
+            {"Undo", StandardAction::undo, primary('z')},
+            {"Redo", StandardAction::redo, Shortcut{'z', true, false, false}},
+            separator,
+            {"Cu&t", StandardAction::cut, primary('x')},
+            {"&Copy", StandardAction::copy, primary('c')},
+            {"&Paste", StandardAction::paste, primary('v')},
+            {"Select &All", StandardAction::select_all, primary('a')},
+            separator,
+            {"&Find", StandardAction::find, primary('f')},
+            {"Find &Next", StandardAction::find_next, primary('g'), {bare(NamedKey::f3)}},
+            {"Find Pre&vious", StandardAction::find_previous, primary_shift('g'), {with_shift(NamedKey::f3)}},
+        }));
+}
+
+TEST(LinuxMenu, ViewGoAndWindow) {
+    const auto bar = toolkit::default_menu("Marbleck", MenuPlatform::linux_desktop);
+    EXPECT_EQ(
+        entries(bar.menus.at(3)),
+        (std::vector<Entry>{
+            {"&Reload", StandardAction::reload, primary('r'), {bare(NamedKey::f5)}},
+            {"&Force Reload", StandardAction::force_reload, primary_shift('r'), {with_shift(NamedKey::f5)}},
+            separator,
+            {"Zoom &In", StandardAction::zoom_in, primary('+'), {primary('=')}},
+            {"Zoom &Out", StandardAction::zoom_out, primary('-')},
+            {"&Actual Size", StandardAction::actual_size, primary('0')},
+            separator,
+            {"Toggle Full Screen", StandardAction::toggle_full_screen, bare(NamedKey::f11)},
+        }));
+    EXPECT_EQ(entries(bar.menus.at(4)),
+              (std::vector<Entry>{
+                  {"&Back", StandardAction::back, with_option(NamedKey::left)},
+                  {"&Forward", StandardAction::forward, with_option(NamedKey::right)},
+              }));
+    // "Zoom" would read as page zoom here.
+    EXPECT_EQ(entries(bar.menus.at(5)), (std::vector<Entry>{
+                                            {"&Minimize", StandardAction::minimize, primary('m')},
+                                            {"Ma&ximize", StandardAction::zoom, std::nullopt},
+                                            separator,
+                                            {"C&lose Window", StandardAction::close_window, primary('w')},
+                                        }));
+}
+
+TEST(LinuxMenu, NoKeyDoesTwoThings) {
+    std::vector<std::pair<Shortcut, StandardAction>> seen;
+    for (const auto& menu : toolkit::default_menu("Marbleck", MenuPlatform::linux_desktop).menus) {
+        for (const auto& item : menu.items) {
+            std::vector<Shortcut> keys = item.alternatives;
+            if (item.shortcut) keys.push_back(*item.shortcut);
+            for (const auto& key : keys) {
+                for (const auto& [other, action] : seen) {
+                    if (other == key) {
+                        EXPECT_EQ(action, *item.action) << item.title;
+                    }
+                }
+                seen.emplace_back(key, *item.action);
+            }
+        }
+    }
+}
+
+TEST(LinuxMenu, ProductNameIsPutInAsGiven) {
+    const auto bar = toolkit::default_menu("R&D && Co", MenuPlatform::linux_desktop);
+    EXPECT_EQ(bar.menus.at(0).title, "R&D && Co");
+    EXPECT_EQ(bar.menus.at(0).items.at(0).title, "Quit R&D && Co");
+    EXPECT_EQ(bar.menus.at(6).items.at(0).title, "About R&D && Co");
 }
 
 struct TitleRule {
@@ -130,22 +265,20 @@ TEST_P(TitleRules, DisplayAndUnderscoreForms) {
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, TitleRules,
-    testing::Values(
-        TitleRule{"Plain", "Undo", "Undo", "Undo"},
-        TitleRule{"LeadingMarker", "&Copy", "Copy", "_Copy"},
-        TitleRule{"InnerMarker", "Cu&t", "Cut", "Cu_t"},
-        TitleRule{"MarkerAfterSpace", "Select &All", "Select All", "Select _All"},
-        TitleRule{"CloseWindow", "C&lose Window", "Close Window", "C_lose Window"},
-        TitleRule{"DoubledAmpersand", "Tom && Jerry", "Tom & Jerry", "Tom & Jerry"},
-        TitleRule{"NameWithSingleAmpersand", "About R&D", "About RD", "About R_D"},
-        TitleRule{"NameWithBoth", "Quit R&D && Co", "Quit RD & Co", "Quit R_D & Co"},
-        TitleRule{"TripleAmpersand", "A&&&B", "A&B", "A&_B"},
-        TitleRule{"QuadrupleAmpersand", "A&&&&B", "A&&B", "A&&B"},
-        TitleRule{"TrailingMarker", "Quit&", "Quit", "Quit"},
-        TitleRule{"OnlyMarker", "&", "", ""},
-        TitleRule{"Underscore", "snake_case", "snake_case", "snake__case"},
-        TitleRule{"MarkerOnUnderscore", "a&_b", "a_b", "a__b"},
-        TitleRule{"Empty", "", "", ""}),
+    testing::Values(TitleRule{"Plain", "Undo", "Undo", "Undo"},
+                    TitleRule{"LeadingMarker", "&Copy", "Copy", "_Copy"},
+                    TitleRule{"InnerMarker", "Cu&t", "Cut", "Cu_t"},
+                    TitleRule{"MarkerAfterSpace", "Select &All", "Select All", "Select _All"},
+                    TitleRule{"CloseWindow", "C&lose Window", "Close Window", "C_lose Window"},
+                    TitleRule{"DoubledAmpersand", "Tom && Jerry", "Tom & Jerry", "Tom & Jerry"},
+                    TitleRule{"NameWithSingleAmpersand", "About R&D", "About RD", "About R_D"},
+                    TitleRule{"NameWithBoth", "Quit R&D && Co", "Quit RD & Co", "Quit R_D & Co"},
+                    TitleRule{"TripleAmpersand", "A&&&B", "A&B", "A&_B"},
+                    TitleRule{"QuadrupleAmpersand", "A&&&&B", "A&&B", "A&&B"},
+                    TitleRule{"TrailingMarker", "Quit&", "Quit", "Quit"},
+                    TitleRule{"OnlyMarker", "&", "", ""},
+                    TitleRule{"Underscore", "snake_case", "snake_case", "snake__case"},
+                    TitleRule{"MarkerOnUnderscore", "a&_b", "a_b", "a__b"}, TitleRule{"Empty", "", "", ""}),
     [](const testing::TestParamInfo<TitleRule>& info) { return std::string(info.param.name); });
 
 }  // namespace

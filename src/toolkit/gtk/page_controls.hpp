@@ -1,0 +1,52 @@
+#pragma once
+// What a window with a menu bar adds for its page: the find bar, the history items that follow the page's
+// history, the mouse's page shortcuts and the menu bar that full screen hides. Owned by the native window,
+// and gone when it is destroyed.
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "toolkit/gtk/find_bar.hpp"
+#include "toolkit/gtk/full_screen_bar.hpp"
+#include "toolkit/gtk/history_items.hpp"
+#include "toolkit/gtk/pointer_shortcuts.hpp"
+#include "toolkit/gtk/signal_connection.hpp"
+#include "toolkit/menu.hpp"
+
+namespace toolkit::gtk {
+
+// The menu bar's widgets that the page controls act on.
+struct MenuBarWidgets {
+    GtkWidget* bar = nullptr;
+    GtkWidget* back = nullptr;
+    GtkWidget* forward = nullptr;
+};
+
+class PageControls {
+public:
+    // Adds the controls to `window`, whose `box` holds `menu` at its start and `view`.
+    static void attach(GtkWindow* window, GtkBox* box, WebKitWebView* view, MenuBarWidgets menu);
+
+    // The controls of `window`, or null for a window without a menu bar.
+    static PageControls* of(GtkWindow* window);
+
+    // Carries out a page command (find, reload, history, zoom, print); false for any other action.
+    bool perform(StandardAction action);
+
+    PageControls(const PageControls&) = delete;
+    PageControls& operator=(const PageControls&) = delete;
+
+private:
+    PageControls(GtkWindow* window, GtkBox* box, WebKitWebView* view, MenuBarWidgets menu);
+    static void on_destroy(GtkWidget* window, gpointer self);
+
+    GtkWindow* window_;
+    WebKitWebView* view_;
+    FindBar find_;
+    HistoryItems history_;
+    PointerShortcuts pointer_;
+    FullScreenBar full_screen_;
+    SignalConnection destroy_;
+};
+
+}  // namespace toolkit::gtk
