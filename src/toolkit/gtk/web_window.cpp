@@ -124,7 +124,7 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
     auto self = std::make_shared<WebWindow>(std::move(app), description.label, std::move(window), std::move(box),
                                             std::move(view));
     self->connect_window_events();
-    self->connect_web_view(description);
+    self->connect_web_view(description, context);
 
     const std::string address = address_of(description.content);
     webkit_web_view_load_uri(self->web_view(), address.c_str());
@@ -146,12 +146,14 @@ WebWindow::WebWindow(std::shared_ptr<GtkApp> app, std::string label, GObjectPtr<
       content_box_(std::move(content_box)),
       view_(std::move(view)) {}
 
-void WebWindow::connect_web_view(WindowDescription& description) {
+void WebWindow::connect_web_view(WindowDescription& description, WebKitWebContext* context) {
     activity_feed_ = std::make_unique<UserActivityFeed>(view_.get(), user_activity_);
     new_windows_ = std::make_unique<NewWindowRequests>(view_.get(), std::move(description.on_new_window));
     navigations_ = std::make_unique<NavigationDecisions>(view_.get(), std::move(description.on_navigation), *new_windows_);
     answer_media_requests(view_.get(), std::move(description.on_media_permission));
     page_loads_ = std::make_unique<PageLoadReports>(view_.get(), std::move(description.on_page_load), weak_from_this());
+    downloads_ = std::make_unique<Downloads>(context, view_.get(), content_box_.get(),
+                                             std::move(description.on_download), user_activity_, app_);
 }
 
 void WebWindow::connect_window_events() {
@@ -246,6 +248,7 @@ void WebWindow::on_active_changed(GObject* native, GParamSpec*, gpointer self) {
 void WebWindow::destroyed() {
     auto keep_alive = shared_from_this();
     page_loads_->release();
+    downloads_->release();
     activity_feed_->release();
     navigations_->release();
     new_windows_->release();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/gtk/downloads.hpp"
 #include "toolkit/gtk/gobject_ptr.hpp"
 #include "toolkit/gtk/navigation_decisions.hpp"
 #include "toolkit/gtk/new_window_requests.hpp"
@@ -55,7 +56,7 @@ private:
     AppHandle app_impl() const override;
 
     // Signal wiring, one group per concern.
-    void connect_web_view(WindowDescription& description);
+    void connect_web_view(WindowDescription& description, WebKitWebContext* context);
     void connect_window_events();
 
     static void on_destroy(GtkWidget* widget, gpointer self);
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<NewWindowRequests> new_windows_;
     std::unique_ptr<NavigationDecisions> navigations_;
     std::unique_ptr<PageLoadReports> page_loads_;
+    std::unique_ptr<Downloads> downloads_;
     SignalConnection destroy_;
     SignalConnection size_allocate_;
     SignalConnection active_changed_;
