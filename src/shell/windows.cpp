@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "assets/app_manifest.hpp"
+#include "shell/download_policy.hpp"
 #include "shell/media_permission.hpp"
 #include "shell/navigation_policy.hpp"
 #include "shell/new_window_handoff.hpp"
@@ -48,6 +49,7 @@ toolkit::WindowDescription main_window(url::Url start_url, std::string marker_sc
     main.visible = false;
     main.document_start_script = std::move(marker_script);
     main.on_media_permission = MediaPermission(start_host);
+    main.on_download = DownloadPolicy(start_host);
     main.on_navigation = NavigationPolicy(std::move(start_host));
     main.on_new_window = new_window_handoff(std::move(app));
     main.on_page_load = reveal_on_page_load;

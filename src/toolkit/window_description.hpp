@@ -31,6 +31,13 @@ struct RememberedState {
     std::function<void(StateProblem problem, const std::string& description)> on_problem;
 };
 
+// A download that a page of the window is about to start.
+struct DownloadRequest {
+    url::Url source;               // what would be saved
+    std::optional<url::Url> page;  // the main frame's committed document, if any yet
+    bool user_acted = false;       // a click or key press in the window came shortly before
+};
+
 struct WindowDescription {
     std::string label;
     Content content = PackagedPath{"index.html"};
@@ -66,6 +73,9 @@ struct WindowDescription {
     // Asked when a page wants to capture media; true grants it. `document` is the address of the main frame's
     // document. Absent: every capture request is denied.
     std::function<bool(const url::Url& document, const MediaRequest& what)> on_media_permission;
+    // Asked before a download starts; true lets the toolkit save it in the user's download folder and show it
+    // in the window. Absent: every download is refused, and nothing reaches the disk.
+    std::function<bool(const DownloadRequest& request)> on_download;
 };
 
 }  // namespace toolkit

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/backend/partial_download.hpp"
 #include "toolkit/gtk/external_opener.hpp"
 #include "toolkit/gtk/web_window.hpp"
 #include "toolkit/setup_hook.hpp"
@@ -87,6 +88,8 @@ void GtkApp::run_impl() {
     // processes can block on IPC with processes that are already going. WebKit's child processes end on
     // their own when their connection to this process closes; the website data they hold has been written
     // to disk by then (cookies on every change, local storage and IndexedDB before the view closed).
+    // A download still running when the loop ended leaves no partial file.
+    backend::remove_unfinished_downloads();
     std::fflush(nullptr);
     _exit(0);
 }

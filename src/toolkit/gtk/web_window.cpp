@@ -94,7 +94,7 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
     auto self = std::make_shared<WebWindow>(std::move(app), description.label, std::move(window), std::move(box),
                                             std::move(view));
     self->connect_window_events();
-    self->connect_web_view(description);
+    self->connect_web_view(description, context);
     if (memory) memory->follow(self->native_window(), self->web_view());
     self->memory_ = std::move(memory);
 
@@ -118,7 +118,7 @@ WebWindow::WebWindow(std::shared_ptr<GtkApp> app, std::string label, GObjectPtr<
       content_box_(std::move(content_box)),
       view_(std::move(view)) {}
 
-void WebWindow::connect_web_view(WindowDescription& description) {
+void WebWindow::connect_web_view(WindowDescription& description, WebKitWebContext* context) {
     activity_feed_ = std::make_unique<UserActivityFeed>(view_.get(), user_activity_);
     new_windows_ = std::make_unique<NewWindowRequests>(view_.get(), std::move(description.on_new_window));
     navigations_ = std::make_unique<NavigationDecisions>(view_.get(), std::move(description.on_navigation), *new_windows_);
@@ -130,6 +130,8 @@ void WebWindow::connect_web_view(WindowDescription& description) {
                                                        [app = app_.get()] { return app->quitting(); });
         }
     }
+    downloads_ = std::make_unique<Downloads>(context, view_.get(), content_box_.get(),
+                                             std::move(description.on_download), user_activity_, app_);
 }
 
 void WebWindow::connect_window_events() {
@@ -231,6 +233,7 @@ void WebWindow::destroyed() {
     save_state();
     memory_.reset();
     page_loads_->release();
+    downloads_->release();
     activity_feed_->release();
     navigations_->release();
     new_windows_->release();

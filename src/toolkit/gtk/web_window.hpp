@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/gtk/downloads.hpp"
 #include "toolkit/gtk/gobject_ptr.hpp"
 #include "toolkit/gtk/load_recovery.hpp"
 #include "toolkit/gtk/navigation_decisions.hpp"
@@ -59,7 +60,7 @@ private:
     AppHandle app_impl() const override;
 
     // Signal wiring, one group per concern.
-    void connect_web_view(WindowDescription& description);
+    void connect_web_view(WindowDescription& description, WebKitWebContext* context);
     void connect_window_events();
 
     static void on_destroy(GtkWidget* widget, gpointer self);
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<NavigationDecisions> navigations_;
     std::unique_ptr<PageLoadReports> page_loads_;
     std::unique_ptr<LoadRecovery> recovery_;  // only for a description with a recovery page
+    std::unique_ptr<Downloads> downloads_;
     SignalConnection destroy_;
     SignalConnection size_allocate_;
     SignalConnection active_changed_;

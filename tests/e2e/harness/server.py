@@ -64,6 +64,7 @@ class Route:
     gate: Gate = None      # hold the response back until the gate opens
     head: bytes = b""      # if given, the headers and this much are sent first; only `body` waits
     delay: float = 0.0     # seconds to wait before answering at all
+    drop: bool = False     # with head: the connection closes after it, and the rest is never sent
 
 
 def _matches(data, expected):
@@ -204,7 +205,7 @@ class TestServer:
             def _serve(self, route):
                 if route.delay and server._closing.wait(route.delay):
                     return
-                if route.gate is None:
+                if route.gate is None and not route.drop:
                     self._send(route.status, route.content_type, route.body, route.headers)
                     return
                 if not route.head:
@@ -216,6 +217,10 @@ class TestServer:
                 self._send_head(route.status, route.content_type, len(route.head) + len(route.body),
                                 route.headers)
                 self.wfile.write(route.head)
+                if route.drop:
+                    self.wfile.flush()
+                    self.close_connection = True
+                    return
                 if route.gate.wait(server._closing):
                     self.wfile.write(route.body)
 

@@ -1,0 +1,112 @@
+#include "toolkit/backend/download_name.hpp"
+
+#include <cstdint>
+#include <optional>
+
+namespace toolkit::backend {
+namespace {
+
+// Longer tails after the last dot are part of the name, not an extension worth keeping whole.
+constexpr std::size_t max_extension_bytes = 16;
+
+struct Decoded {
+    char32_t code_point;
+    std::size_t length;
+};
+
+// One well-formed UTF-8 sequence at the start of `text`, or none.
+std::optional<Decoded> decode(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    const std::uint8_t lead = byte(0);
+    if (lead < 0x80) return Decoded{lead, 1};
+    std::size_t length = 0;
+    char32_t value = 0;
+    char32_t minimum = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, value = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, value = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, value = lead & 0x07, minimum = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (text.size() < length) return std::nullopt;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
+        value = (value << 6) | (byte(i) & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
+    return Decoded{value, length};
+}
+
+bool is_control(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+    // Bidirectional marks, embeddings, overrides and isolates.
+    return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+std::string_view last_component(std::string_view name) {
+    const std::size_t separator = name.find_last_of("/\\");
+    return separator == std::string_view::npos ? name : name.substr(separator + 1);
+}
+
+// The extension with its dot, when the name has one worth keeping; a leading dot starts no extension.
+std::size_t extension_start(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return name.size();
+    if (name.size() - dot > max_extension_bytes) return name.size();
+    return dot;
+}
+
+std::string fit(std::string_view stem, std::string_view middle, std::string_view extension,
+                std::size_t max_bytes) {
+    if (extension.size() + middle.size() >= max_bytes) {
+        std::string whole(stem);
+        whole.append(middle).append(extension);
+        return std::string(cut_utf8(whole, max_bytes));
+    }
+    std::string result(cut_utf8(stem, max_bytes - extension.size() - middle.size()));
+    result.append(middle).append(extension);
+    return result;
+}
+
+}  // namespace
+
+std::string_view cut_utf8(std::string_view text, std::size_t max_bytes) noexcept {
+    if (text.size() <= max_bytes) return text;
+    std::size_t end = max_bytes;
+    while (end > 0 && (static_cast<std::uint8_t>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+std::string download_file_name(std::string_view suggested, std::size_t max_bytes) {
+    const std::string_view component = last_component(suggested);
+    std::string name;
+    name.reserve(component.size());
+    for (std::size_t i = 0; i < component.size();) {
+        const auto decoded = decode(component.substr(i));
+        if (!decoded) {
+            ++i;
+            continue;
+        }
+        if (!is_control(decoded->code_point)) name.append(component.substr(i, decoded->length));
+        i += decoded->length;
+    }
+    const std::size_t first_kept = name.find_first_not_of('.');
+    name.erase(0, first_kept == std::string::npos ? name.size() : first_kept);
+    if (name.empty()) name = fallback_download_name;
+    if (name.size() <= max_bytes) return name;
+    const std::size_t extension = extension_start(name);
+    std::string cut = fit(std::string_view(name).substr(0, extension), "",
+                          std::string_view(name).substr(extension), max_bytes);
+    return cut.empty() ? std::string(cut_utf8(fallback_download_name, max_bytes)) : cut;
+}
+
+std::string numbered_file_name(std::string_view name, unsigned number, std::size_t max_bytes) {
+    const std::size_t extension = extension_start(name);
+    const std::string middle = " (" + std::to_string(number) + ")";
+    return fit(name.substr(0, extension), middle, name.substr(extension), max_bytes);
+}
+
+}  // namespace toolkit::backend

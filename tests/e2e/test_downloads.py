@@ -1,0 +1,172 @@
+"""Downloads: saved by the shell itself into the user's download folder, under a name of its own choosing
+when the suggested one is taken; never replacing or removing a file; only when the user asked (a click or
+key press) or a page of the service did; shown in main with Open and Show in Folder."""
+
+import os
+import subprocess
+import sys
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness.accessibility import Accessibility  # noqa: E402
+from harness.case import ShellTestCase, main  # noqa: E402
+from harness.pages import REPORT_JS, page  # noqa: E402
+from harness.server import Gate  # noqa: E402
+from harness.waiting import wait_for  # noqa: E402
+from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
+
+EXISTING = b"the user's own thesis, not to be touched\n"
+CONTENT = b"downloaded bytes " * 512
+NAME_MAX = 255
+
+# The link's block, at a fixed place in the page.
+LINK = (40, 80, 300, 200)
+
+
+def attachment(name):
+    """A Content-Disposition header for `name`, in RFC 6266's UTF-8 form."""
+    return ("Content-Disposition", "attachment; filename*=UTF-8''" + urllib.parse.quote(name, safe=""))
+
+
+READY = f'addEventListener("DOMContentLoaded", () => ({REPORT_JS})({{ready: true}}));'
+
+
+def link_page(href, script=""):
+    left, top, width, height = LINK
+    style = f"position:fixed;display:block;left:{left}px;top:{top}px;width:{width}px;height:{height}px;background:#ccc"
+    return page(script + READY, body=f'<style>html,body{{margin:0}}</style><a id="link" style="{style}" href="{href}">save</a>')
+
+
+def listing(folder):
+    """{name: bytes} of every file (not folder) in `folder`, hidden ones included; {} when it does not exist."""
+    try:
+        names = os.listdir(folder)
+    except FileNotFoundError:
+        return {}
+    files = {}
+    for name in names:
+        if os.path.isdir(os.path.join(folder, name)):
+            continue
+        with open(os.path.join(folder, name), "rb") as data:
+            files[name] = data.read()
+    return files
+
+
+class DownloadsTest(ShellTestCase):
+    def setUp(self):
+        super().setUp()
+        self.home = self.profile.home
+        self.received = os.path.join(self.workdir, "received")
+        self.bus = self.session_bus()
+        self.server_ = self.server()
+        self._register_file_handler()
+
+    def _register_file_handler(self):
+        # Open and Show in Folder hand file:// URIs to the default handler of the file's type.
+        recorder = os.path.join(self.workdir, "recorder")
+        with open(recorder, "w", encoding="utf-8") as out:
+            out.write(f"#!/bin/sh\nprintf '%s\\n' \"$1\" >> '{self.received}'\n")
+        os.chmod(recorder, 0o755)
+        types = ("text/plain", "application/octet-stream", "inode/directory")
+        applications = os.path.join(self.profile.data_home, "applications")
+        os.makedirs(applications, exist_ok=True)
+        with open(os.path.join(applications, "recorder.desktop"), "w", encoding="utf-8") as out:
+            out.write("[Desktop Entry]\nType=Application\nName=Recorder\nNoDisplay=true\n"
+                      f"Exec={recorder} %u\nMimeType={';'.join(types)};\n")
+        with open(os.path.join(self.profile.config_home, "mimeapps.list"), "w", encoding="utf-8") as out:
+            out.write("[Default Applications]\n" + "".join(f"{t}=recorder.desktop\n" for t in types))
+
+    def opened(self):
+        """The paths the handler was given, in order (a file:// URI read as its path)."""
+        try:
+            with open(self.received, encoding="utf-8") as lines:
+                received = lines.read().splitlines()
+        except FileNotFoundError:
+            return []
+        return [urllib.parse.unquote(urllib.parse.urlsplit(line).path) if line.startswith("file:") else line
+                for line in received]
+
+    def set_download_dir(self, value):
+        """XDG_DOWNLOAD_DIR in the profile's user-dirs.dirs, as the desktop's own tool writes it."""
+        with open(os.path.join(self.profile.config_home, "user-dirs.dirs"), "w", encoding="utf-8") as out:
+            out.write(f'XDG_DOWNLOAD_DIR="{value}"\n')
+
+    def put(self, folder, name, data=EXISTING):
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(data)
+
+    def serve(self, name, data=CONTENT, **options):
+        """A route that answers with `data` as an attachment named `name`; its path."""
+        path = "/files/" + urllib.parse.quote(name)
+        self.server_.add(path, data, content_type="application/octet-stream", headers=(attachment(name),), **options)
+        return path
+
+    def start(self, start_page, debug=None):
+        """Launches with `start_page` as the service's start page; returns once main is revealed and the page
+        reported that it is ready."""
+        self.server_.add("/", start_page)
+        self.shell = self.launch(self.server_.url("/"), debug=debug, env=self.bus.env())
+        self.main = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
+        wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
+        self.a11y = Accessibility(self.bus.address, self.shell.pid)
+        self.server_.wait_report({"ready": True}, EVENT_TIMEOUT)
+        return self.server_
+
+    def x(self, *argv):
+        subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]}, check=True,
+                       timeout=30)
+
+    def click_at(self, x, y):
+        self.x("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+
+    def click_link(self):
+        left, top, width, height = LINK
+        self.click_at(self.main.x + left + width // 2, self.main.y + top + height // 2)
+
+    def click_button(self, name):
+        self.click_at(*self.a11y.wait_widget(EVENT_TIMEOUT, "push button", name).centre())
+
+    def wait_saved(self, name):
+        """Wait until the strip says `name` is saved and offers its two actions."""
+        self.a11y.wait_widget(EVENT_TIMEOUT, "label", name)
+        self.a11y.wait_widget(EVENT_TIMEOUT, "label", "Saved")
+        self.a11y.wait_widget(EVENT_TIMEOUT, "push button", "Open")
+        self.a11y.wait_widget(EVENT_TIMEOUT, "push button", "Show in Folder")
+
+    # -- where a clicked download goes, and what it leaves alone
+
+    def clicked_download_of_an_existing_name(self, folder):
+        self.put(self.home, "report.txt")
+        self.put(folder, "report.txt")
+        self.start(link_page(self.serve("report.txt")))
+        self.click_link()
+        self.wait_saved("report (1).txt")
+        self.assertEqual(listing(folder), {"report.txt": EXISTING, "report (1).txt": CONTENT})
+        self.assertEqual(listing(self.home) if folder != self.home else {}, {"report.txt": EXISTING}, "the home folder holds what it held")
+
+        # GIO gives a handler of local files the path that the file:// URI names.
+        saved = os.path.join(folder, "report (1).txt")
+        self.click_button("Open")
+        wait_for(lambda: saved in self.opened(), EVENT_TIMEOUT, lambda: f"{saved} at the handler ({self.opened()})")
+        self.click_button("Show in Folder")
+        wait_for(lambda: folder in self.opened(), EVENT_TIMEOUT, lambda: f"{folder} at the handler ({self.opened()})")
+        self.assertEqual(self.opened(), [saved, folder])
+        self.assertEqual(self.shell.diagnostics(), [])
+
+    def test_with_a_download_folder_set_a_clicked_download_lands_there_under_a_new_name(self):
+        folder = os.path.join(self.home, "Incoming")
+        self.set_download_dir("$HOME/Incoming")
+        self.clicked_download_of_an_existing_name(folder)
+
+    def test_without_a_download_folder_it_lands_in_downloads_of_home_made_for_it(self):
+        self.clicked_download_of_an_existing_name(os.path.join(self.home, "Downloads"))
+
+    def test_a_download_folder_that_is_home_itself_means_downloads_of_home(self):
+        self.set_download_dir("$HOME/")
+        self.clicked_download_of_an_existing_name(os.path.join(self.home, "Downloads"))
+
+
+if __name__ == "__main__":
+    main()
