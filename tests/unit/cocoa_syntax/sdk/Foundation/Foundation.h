@@ -1,7 +1,8 @@
 #pragma once
-// Declarations of the Foundation API that the Cocoa backend uses, written from Apple's documentation:
-// names, types and the macOS version each appeared in where that is later than 10.15. Enough for the
-// compiler to check the backend's syntax, types and availability; not a copy of Apple's headers.
+// Declarations of the Foundation API that the Cocoa backend uses, and a few of its neighbours, written
+// from Apple's documentation: names, types and the macOS version each appeared in where that is later
+// than 10.15. Enough for the compiler to check the backend's syntax, types and availability; not a copy of
+// Apple's headers.
 
 #include <Availability.h>
 #include <dispatch/dispatch.h>

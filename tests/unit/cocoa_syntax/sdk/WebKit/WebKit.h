@@ -1,6 +1,7 @@
 #pragma once
-// Declarations of the WebKit (WKWebView) API that the Cocoa backend uses, written from Apple's
-// documentation: names, types and the macOS version each appeared in where that is later than 10.15.
+// Declarations of the WebKit (WKWebView) API that the Cocoa backend uses, and a few of its neighbours,
+// written from Apple's documentation: names, types and the macOS version each appeared in where that is
+// later than 10.15.
 
 #import <AppKit/AppKit.h>
 
