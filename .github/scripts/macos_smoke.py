@@ -7,7 +7,9 @@ APP is an installed Marbleck.app; WINDOW_LIST is the compiled window_list.swift.
 back until the boot window has been seen on its own; the page then reports the desktop marker to the
 server. Checked: the boot window (420x300) is on screen while the main window is not; the
 page's marker is version "0.2.1", platform "macos", frozen, not writable, configurable or enumerable; after
-the page has loaded the boot window is gone and the main window is on screen. Exits 0 when all hold.
+the page has loaded the boot window is gone and the main window is on screen; AppKit wrote no warning about
+restorable state (from macOS 14 it does unless the application opts into secure restoration). Exits 0 when
+all hold.
 """
 
 import http.server
@@ -16,6 +18,7 @@ import os
 import pathlib
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -143,7 +146,9 @@ def main():
     address = f"http://127.0.0.1:{server.server_address[1]}/"
     environment = dict(os.environ, MARBLECK_DESKTOP_URL=address)
     environment.pop("MARBLECK_DESKTOP_DEBUG", None)
-    shell = subprocess.Popen([str(executable)], env=environment)
+    # The shell's standard error is kept, to be read for AppKit's warnings, and shown at the end.
+    shell_stderr = tempfile.TemporaryFile(mode="w+b")
+    shell = subprocess.Popen([str(executable)], env=environment, stderr=shell_stderr)
     failures = []
     try:
         # The boot window, alone: the page is still held back, so the main window must be hidden.
@@ -182,6 +187,12 @@ def main():
             except subprocess.TimeoutExpired:
                 shell.kill()
         server.shutdown()
+
+    shell_stderr.seek(0)
+    written = shell_stderr.read().decode("utf-8", "replace")
+    sys.stderr.write(written)
+    if "restorable state" in written.lower():
+        failures.append("AppKit warned about restorable state: the delegate does not opt into secure restoration")
 
     for failure in failures:
         print("smoke: FAILED:", failure, file=sys.stderr)

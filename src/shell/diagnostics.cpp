@@ -1,5 +1,6 @@
 #include "shell/diagnostics.hpp"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -29,6 +30,15 @@ std::string format_line(std::string_view format, std::initializer_list<std::stri
     return line;
 }
 
+// One write(2) of the whole line, repeated only when a signal interrupted it; the write's errno, or 0.
+int write_line(const std::string& line) noexcept {
+    ssize_t written;
+    do {
+        written = ::write(STDERR_FILENO, line.data(), line.size());
+    } while (written < 0 && errno == EINTR);
+    return written < 0 ? errno : 0;
+}
+
 bool sigpipe_pending() noexcept {
     sigset_t pending;
     sigpending(&pending);
@@ -40,7 +50,7 @@ bool sigpipe_pending() noexcept {
 // the toolkit starts), it is blocked on this thread for the one write, and a SIGPIPE that the
 // write raised is accepted with sigwait, which returns at once for a signal already pending,
 // before the mask is restored.
-void write_without_sigpipe(const std::string& line) noexcept {
+void write_with_sigpipe_blocked(const std::string& line) noexcept {
     sigset_t pipe_signal;
     sigemptyset(&pipe_signal);
     sigaddset(&pipe_signal, SIGPIPE);
@@ -48,14 +58,7 @@ void write_without_sigpipe(const std::string& line) noexcept {
     pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous_mask);
     const bool already_pending = sigpipe_pending();
 
-    // The stream's lock keeps the line whole against stdio writers on other threads.
-    flockfile(stderr);
-    ssize_t written;
-    do {
-        written = ::write(STDERR_FILENO, line.data(), line.size());
-    } while (written < 0 && errno == EINTR);
-    const int write_error = written < 0 ? errno : 0;
-    funlockfile(stderr);
+    const int write_error = write_line(line);
 
     // Only a signal seen pending is waited for, so the wait cannot block.
     if (write_error == EPIPE && !already_pending && sigpipe_pending()) {
@@ -63,6 +66,47 @@ void write_without_sigpipe(const std::string& line) noexcept {
         sigwait(&pipe_signal, &accepted);
     }
     pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr);
+}
+
+#if defined(F_SETNOSIGPIPE) && defined(F_GETNOSIGPIPE)
+// Where a descriptor can be told to raise no SIGPIPE (macOS), that is used: there the signal of a
+// failed write goes to the whole process, where any thread that does not block it takes it, so
+// blocking it on this thread alone is not enough. The setting belongs to the open file, which
+// children share, so it is put back after the write.
+class NoSigpipeDuringWrite {
+public:
+    explicit NoSigpipeDuringWrite(int fd) noexcept : fd_(fd) {
+        const int previous = ::fcntl(fd, F_GETNOSIGPIPE);
+        already_ = previous > 0;
+        set_ = previous == 0 && ::fcntl(fd, F_SETNOSIGPIPE, 1) == 0;
+    }
+    ~NoSigpipeDuringWrite() {
+        if (set_) ::fcntl(fd_, F_SETNOSIGPIPE, 0);
+    }
+    NoSigpipeDuringWrite(const NoSigpipeDuringWrite&) = delete;
+    NoSigpipeDuringWrite& operator=(const NoSigpipeDuringWrite&) = delete;
+
+    explicit operator bool() const noexcept { return already_ || set_; }
+
+private:
+    int fd_;
+    bool already_ = false;
+    bool set_ = false;
+};
+#endif
+
+void write_without_sigpipe(const std::string& line) noexcept {
+    // The stream's lock keeps the line whole against stdio writers on other threads.
+    flockfile(stderr);
+#if defined(F_SETNOSIGPIPE) && defined(F_GETNOSIGPIPE)
+    if (const NoSigpipeDuringWrite quiet(STDERR_FILENO); quiet) {
+        write_line(line);
+        funlockfile(stderr);
+        return;
+    }
+#endif
+    write_with_sigpipe_blocked(line);
+    funlockfile(stderr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/diagnostics.hpp"
@@ -96,7 +97,9 @@ TEST_F(StderrRecords, LeavesErrnoAlone) {
 // A standard error that refuses every line. The child writes several lines and then checks that
 // nothing of the write is left behind: no pending SIGPIPE, the signal mask and SIGPIPE's
 // disposition as they were, errno untouched.
-enum class Refusal { closed, full_device, reader_gone };
+// With another_thread_listening, a second thread that does not block SIGPIPE runs meanwhile: a SIGPIPE
+// sent to the whole process rather than to the writing thread would reach it and end the process.
+enum class Refusal { closed, full_device, reader_gone, reader_gone_another_thread_listening };
 
 struct RefusalCase {
     const char* name;
@@ -119,7 +122,8 @@ class UnwritableStderr : public testing::TestWithParam<RefusalCase> {};
             if (full < 0 || ::dup2(full, STDERR_FILENO) != STDERR_FILENO) ::_exit(10);
             break;
         }
-        case Refusal::reader_gone: {
+        case Refusal::reader_gone:
+        case Refusal::reader_gone_another_thread_listening: {
             int pipe_ends[2];
             if (::pipe(pipe_ends) != 0 || ::dup2(pipe_ends[1], STDERR_FILENO) != STDERR_FILENO) ::_exit(10);
             ::close(pipe_ends[0]);
@@ -129,6 +133,11 @@ class UnwritableStderr : public testing::TestWithParam<RefusalCase> {};
     }
     sigset_t mask_before;
     pthread_sigmask(SIG_SETMASK, nullptr, &mask_before);
+    if (refusal == Refusal::reader_gone_another_thread_listening) {
+        std::thread([] {
+            for (;;) ::pause();
+        }).detach();
+    }
 
     for (int i = 0; i < 5; ++i) {
         errno = 0;
@@ -165,7 +174,9 @@ TEST_P(UnwritableStderr, TheLinesAreLostAndTheProcessCarriesOn) {
 INSTANTIATE_TEST_SUITE_P(Table, UnwritableStderr,
                          testing::Values(RefusalCase{"closed", Refusal::closed},
                                          RefusalCase{"full_device", Refusal::full_device},
-                                         RefusalCase{"reader_gone", Refusal::reader_gone}),
+                                         RefusalCase{"reader_gone", Refusal::reader_gone},
+                                         RefusalCase{"reader_gone_another_thread_listening",
+                                                     Refusal::reader_gone_another_thread_listening}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

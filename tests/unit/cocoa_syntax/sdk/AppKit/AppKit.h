@@ -1,0 +1,257 @@
+#pragma once
+// Declarations of the AppKit API that the Cocoa backend uses, and a few of its neighbours, written from
+// Apple's documentation: names, types and the macOS version each appeared in where that is later than 10.15.
+
+#import <Foundation/Foundation.h>
+
+@class NSApplication, NSWindow, NSView, NSMenu, NSMenuItem, NSEvent, NSColor, NSScreen;
+
+typedef NSString* NSAppearanceName;
+extern "C" NSAppearanceName const NSAppearanceNameAqua;
+extern "C" NSAppearanceName const NSAppearanceNameDarkAqua;
+
+@interface NSAppearance : NSObject
+@property(readonly, copy) NSAppearanceName name;
+- (NSAppearanceName)bestMatchFromAppearancesWithNames:(NSArray<NSAppearanceName>*)appearances;
+@end
+
+@protocol NSAppearanceCustomization <NSObject>
+@property(retain) NSAppearance* appearance;
+@property(readonly, strong) NSAppearance* effectiveAppearance;
+@end
+
+@interface NSResponder : NSObject
+- (BOOL)becomeFirstResponder;
+@end
+
+typedef NS_OPTIONS(NSUInteger, NSEventModifierFlags) {
+    NSEventModifierFlagCapsLock = 1 << 16,
+    NSEventModifierFlagShift = 1 << 17,
+    NSEventModifierFlagControl = 1 << 18,
+    NSEventModifierFlagOption = 1 << 19,
+    NSEventModifierFlagCommand = 1 << 20,
+};
+typedef NS_OPTIONS(unsigned long long, NSEventMask) {
+    NSEventMaskLeftMouseDown = 1ULL << 1,
+    NSEventMaskLeftMouseUp = 1ULL << 2,
+};
+
+@interface NSEvent : NSObject <NSCopying>
+@property(readonly, weak) NSWindow* window;
+@property(readonly) NSEventModifierFlags modifierFlags;
+@property(readonly) NSInteger buttonNumber;
+@property(readonly) NSInteger clickCount;
++ (id)addLocalMonitorForEventsMatchingMask:(NSEventMask)mask handler:(NSEvent* (^)(NSEvent* event))block;
++ (void)removeMonitor:(id)eventMonitor;
+@end
+
+@interface NSColor : NSObject <NSCopying>
++ (NSColor*)colorWithSRGBRed:(CGFloat)red green:(CGFloat)green blue:(CGFloat)blue alpha:(CGFloat)alpha;
+@property(class, strong, readonly) NSColor* clearColor;
+@property(class, strong, readonly) NSColor* windowBackgroundColor;
+@end
+
+typedef NS_OPTIONS(NSUInteger, NSAutoresizingMaskOptions) {
+    NSViewNotSizable = 0,
+    NSViewWidthSizable = 2,
+    NSViewHeightSizable = 16,
+};
+
+@interface NSView : NSResponder <NSAppearanceCustomization>
+- (instancetype)initWithFrame:(NSRect)frameRect NS_DESIGNATED_INITIALIZER;
+@property NSRect frame;
+@property NSRect bounds;
+@property(readonly, weak) NSWindow* window;
+@property NSAutoresizingMaskOptions autoresizingMask;
+@property(getter=isHidden) BOOL hidden;
+@end
+
+@interface NSControl : NSView
+@property(copy) NSString* stringValue;
+@property(getter=isEnabled) BOOL enabled;
+@end
+
+@interface NSTextField : NSControl
+@end
+
+@protocol NSMenuItemValidation <NSObject>
+- (BOOL)validateMenuItem:(NSMenuItem*)menuItem;
+@end
+
+@interface NSMenu : NSObject <NSCopying>
+- (instancetype)initWithTitle:(NSString*)title NS_DESIGNATED_INITIALIZER;
+@property(copy) NSString* title;
+- (void)addItem:(NSMenuItem*)newItem;
+@property(readonly, copy) NSArray<NSMenuItem*>* itemArray;
+@end
+
+@interface NSMenuItem : NSObject <NSCopying>
++ (NSMenuItem*)separatorItem;
+- (instancetype)initWithTitle:(NSString*)string
+                       action:(SEL)selector
+                keyEquivalent:(NSString*)charCode NS_DESIGNATED_INITIALIZER;
+@property(copy) NSString* title;
+@property(strong) NSMenu* submenu;
+@property(copy) NSString* keyEquivalent;
+@property NSEventModifierFlags keyEquivalentModifierMask;
+@property(weak) id target;
+@property SEL action;
+@property(getter=isEnabled) BOOL enabled;
+@end
+
+typedef NS_OPTIONS(NSUInteger, NSWindowStyleMask) {
+    NSWindowStyleMaskBorderless = 0,
+    NSWindowStyleMaskTitled = 1 << 0,
+    NSWindowStyleMaskClosable = 1 << 1,
+    NSWindowStyleMaskMiniaturizable = 1 << 2,
+    NSWindowStyleMaskResizable = 1 << 3,
+    NSWindowStyleMaskFullSizeContentView = 1 << 15,
+};
+typedef NS_ENUM(NSUInteger, NSBackingStoreType) {
+    NSBackingStoreRetained = 0,
+    NSBackingStoreNonretained = 1,
+    NSBackingStoreBuffered = 2,
+};
+
+@protocol NSWindowDelegate <NSObject>
+@optional
+- (BOOL)windowShouldClose:(NSWindow*)sender;
+- (void)windowDidResize:(NSNotification*)notification;
+- (void)windowDidMove:(NSNotification*)notification;
+- (void)windowDidBecomeKey:(NSNotification*)notification;
+- (void)windowDidResignKey:(NSNotification*)notification;
+- (void)windowWillClose:(NSNotification*)notification;
+@end
+
+@interface NSWindow : NSResponder <NSAppearanceCustomization, NSMenuItemValidation>
+- (instancetype)initWithContentRect:(NSRect)contentRect
+                          styleMask:(NSWindowStyleMask)style
+                            backing:(NSBackingStoreType)backingStoreType
+                              defer:(BOOL)flag NS_DESIGNATED_INITIALIZER;
+@property(class) BOOL allowsAutomaticWindowTabbing;
+@property(strong) __kindof NSView* contentView;
+@property(weak) NSView* initialFirstResponder;
+@property(weak) id<NSWindowDelegate> delegate;
+@property NSWindowStyleMask styleMask;
+@property(copy) NSString* title;
+@property(readonly) NSRect frame;
+@property NSSize contentMinSize;
+@property(strong) NSColor* backgroundColor;
+@property(getter=isOpaque) BOOL opaque;
+@property BOOL hasShadow;
+@property(getter=isReleasedWhenClosed) BOOL releasedWhenClosed;
+@property(readonly, getter=isVisible) BOOL visible;
+@property(readonly, getter=isMiniaturized) BOOL miniaturized;
+@property(readonly, getter=isKeyWindow) BOOL keyWindow;
+@property(readonly) BOOL canBecomeKeyWindow;
+@property(readonly) BOOL canBecomeMainWindow;
+@property(readonly, strong) NSScreen* screen;
+- (BOOL)makeFirstResponder:(NSResponder*)responder;
+- (void)makeKeyAndOrderFront:(id)sender;
+- (void)orderOut:(id)sender;
+- (void)close;
+- (void)performClose:(id)sender;
+- (void)setFrame:(NSRect)frameRect display:(BOOL)flag;
+- (void)setFrameOrigin:(NSPoint)point;
+- (NSRect)contentRectForFrameRect:(NSRect)frameRect;
+- (NSRect)frameRectForContentRect:(NSRect)contentRect;
+- (void)performWindowDragWithEvent:(NSEvent*)event;
+@end
+
+@interface NSScreen : NSObject
+@property(class, readonly, copy) NSArray<NSScreen*>* screens;
+@property(class, readonly, strong) NSScreen* mainScreen;
+@property(readonly) NSRect frame;
+@property(readonly) NSRect visibleFrame;
+@property(readonly) CGFloat backingScaleFactor;
+@end
+
+typedef NSInteger NSModalResponse;
+enum : NSModalResponse {
+    NSModalResponseCancel = 0,
+    NSModalResponseOK = 1,
+};
+enum : NSModalResponse {
+    NSAlertFirstButtonReturn = 1000,
+    NSAlertSecondButtonReturn = 1001,
+};
+
+@interface NSAlert : NSObject
+@property(copy) NSString* messageText;
+@property(copy) NSString* informativeText;
+@property(strong) NSView* accessoryView;
+@property(readonly, strong) NSWindow* window;
+- (id)addButtonWithTitle:(NSString*)title;
+- (NSModalResponse)runModal;
+- (void)beginSheetModalForWindow:(NSWindow*)sheetWindow
+               completionHandler:(void (^)(NSModalResponse returnCode))handler;
+@end
+
+@interface NSSavePanel : NSWindow
+- (NSModalResponse)runModal;
+- (void)beginSheetModalForWindow:(NSWindow*)window
+               completionHandler:(void (^)(NSModalResponse result))handler;
+@end
+
+@interface NSOpenPanel : NSSavePanel
++ (NSOpenPanel*)openPanel;
+@property BOOL canChooseFiles;
+@property BOOL canChooseDirectories;
+@property BOOL allowsMultipleSelection;
+@property(readonly) NSArray<NSURL*>* URLs;
+@end
+
+typedef NS_ENUM(NSInteger, NSApplicationActivationPolicy) {
+    NSApplicationActivationPolicyRegular,
+    NSApplicationActivationPolicyAccessory,
+    NSApplicationActivationPolicyProhibited,
+};
+
+typedef NSString* NSAboutPanelOptionKey;
+extern "C" NSAboutPanelOptionKey const NSAboutPanelOptionApplicationName;
+extern "C" NSAboutPanelOptionKey const NSAboutPanelOptionApplicationVersion;
+extern "C" NSAboutPanelOptionKey const NSAboutPanelOptionVersion;
+
+typedef NS_ENUM(NSUInteger, NSApplicationTerminateReply) {
+    NSTerminateCancel = 0,
+    NSTerminateNow = 1,
+    NSTerminateLater = 2,
+};
+
+@protocol NSApplicationDelegate <NSObject>
+@optional
+- (void)applicationDidFinishLaunching:(NSNotification*)notification;
+- (void)applicationWillTerminate:(NSNotification*)notification;
+- (NSApplicationTerminateReply)applicationShouldTerminate:(NSApplication*)sender;
+- (BOOL)applicationShouldTerminateAfterLastWindowClosed:(NSApplication*)sender;
+- (BOOL)applicationSupportsSecureRestorableState:(NSApplication*)app API_AVAILABLE(macos(12.0));
+@end
+
+@interface NSApplication : NSResponder <NSAppearanceCustomization>
+@property(class, readonly, strong) __kindof NSApplication* sharedApplication;
+@property(weak) id<NSApplicationDelegate> delegate;
+@property(strong) NSMenu* mainMenu;
+@property(strong) NSMenu* servicesMenu;
+@property(strong) NSMenu* windowsMenu;
+@property(strong) NSMenu* helpMenu;
+@property(readonly, copy) NSArray<NSWindow*>* windows;
+@property(readonly, getter=isActive) BOOL active;
+- (BOOL)setActivationPolicy:(NSApplicationActivationPolicy)activationPolicy;
+- (void)run;
+- (void)stop:(id)sender;
+- (void)terminate:(id)sender;
+- (void)hide:(id)sender;
+- (void)hideOtherApplications:(id)sender;
+- (void)activateIgnoringOtherApps:(BOOL)ignoreOtherApps API_DEPRECATED("Use activate", macos(10.0, 14.0));
+// Cooperative activation: asks to become the active application, which the system may refuse.
+- (void)activate API_AVAILABLE(macos(14.0));
+- (void)orderFrontStandardAboutPanelWithOptions:(NSDictionary<NSAboutPanelOptionKey, id>*)optionsDictionary;
+@end
+
+extern "C" __kindof NSApplication* NSApp;
+
+@interface NSRunningApplication : NSObject
+@property(class, readonly) NSRunningApplication* currentApplication;
+@property(readonly) NSString* localizedName;
+@property(readonly, copy) NSString* bundleIdentifier;
+@end

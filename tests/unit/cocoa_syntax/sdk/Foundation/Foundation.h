@@ -1,0 +1,255 @@
+#pragma once
+// Declarations of the Foundation API that the Cocoa backend uses, and a few of its neighbours, written
+// from Apple's documentation: names, types and the macOS version each appeared in where that is later
+// than 10.15. Enough for the compiler to check the backend's syntax, types and availability; not a copy of
+// Apple's headers.
+
+#include <Availability.h>
+#include <dispatch/dispatch.h>
+#include <stddef.h>
+#include <stdint.h>
+
+typedef signed char BOOL;
+#define YES __objc_yes
+#define NO __objc_no
+#ifndef nil
+#define nil nullptr
+#endif
+
+typedef long NSInteger;
+typedef unsigned long NSUInteger;
+typedef double CGFloat;
+
+struct CGPoint {
+    CGFloat x;
+    CGFloat y;
+};
+struct CGSize {
+    CGFloat width;
+    CGFloat height;
+};
+struct CGRect {
+    CGPoint origin;
+    CGSize size;
+};
+typedef CGPoint NSPoint;
+typedef CGSize NSSize;
+typedef CGRect NSRect;
+
+inline NSRect NSMakeRect(CGFloat x, CGFloat y, CGFloat w, CGFloat h) {
+    return NSRect{{x, y}, {w, h}};
+}
+inline NSSize NSMakeSize(CGFloat w, CGFloat h) {
+    return NSSize{w, h};
+}
+inline CGFloat NSMinX(NSRect rect) {
+    return rect.origin.x;
+}
+inline CGFloat NSMaxY(NSRect rect) {
+    return rect.origin.y + rect.size.height;
+}
+inline CGFloat NSWidth(NSRect rect) {
+    return rect.size.width;
+}
+inline CGFloat NSHeight(NSRect rect) {
+    return rect.size.height;
+}
+
+@class NSString, NSURL, NSError;
+@class NSArray<ObjectType>;
+@class NSDictionary<KeyType, ObjectType>;
+
+@protocol NSObject
+- (BOOL)isEqual:(id)object;
+- (BOOL)respondsToSelector:(SEL)aSelector;
+- (BOOL)isKindOfClass:(Class)aClass;
+@end
+
+__attribute__((objc_root_class))
+@interface NSObject<NSObject> {
+    Class isa;
+}
++ (instancetype)alloc;
++ (instancetype)new;
+- (instancetype)init;
+- (void)dealloc;
+@end
+
+@protocol NSCopying
+- (id)copyWithZone:(void*)zone;
+@end
+
+struct NSFastEnumerationState {
+    unsigned long state;
+    __unsafe_unretained id* itemsPtr;
+    unsigned long* mutationsPtr;
+    unsigned long extra[5];
+};
+@protocol NSFastEnumeration
+- (NSUInteger)countByEnumeratingWithState:(NSFastEnumerationState*)state
+                                  objects:(__unsafe_unretained id[])buffer
+                                    count:(NSUInteger)len;
+@end
+
+SEL NSSelectorFromString(NSString* name);
+
+// Key-value coding and observing.
+typedef NSString* NSKeyValueChangeKey;
+typedef NS_OPTIONS(NSUInteger, NSKeyValueObservingOptions) {
+    NSKeyValueObservingOptionNew = 0x01,
+    NSKeyValueObservingOptionOld = 0x02,
+    NSKeyValueObservingOptionInitial = 0x04,
+    NSKeyValueObservingOptionPrior = 0x08,
+};
+@interface NSObject (NSKeyValueCoding)
+- (id)valueForKey:(NSString*)key;
+- (void)setValue:(id)value forKey:(NSString*)key;
+@end
+@interface NSObject (NSKeyValueObserving)
+- (void)observeValueForKeyPath:(NSString*)keyPath
+                      ofObject:(id)object
+                        change:(NSDictionary<NSKeyValueChangeKey, id>*)change
+                       context:(void*)context;
+- (void)addObserver:(NSObject*)observer
+         forKeyPath:(NSString*)keyPath
+            options:(NSKeyValueObservingOptions)options
+            context:(void*)context;
+- (void)removeObserver:(NSObject*)observer forKeyPath:(NSString*)keyPath context:(void*)context;
+@end
+
+@interface NSNumber : NSObject <NSCopying>
++ (NSNumber*)numberWithBool:(BOOL)value;
++ (NSNumber*)numberWithInt:(int)value;
++ (NSNumber*)numberWithInteger:(NSInteger)value;
++ (NSNumber*)numberWithDouble:(double)value;
+@property(readonly) int intValue;
+@property(readonly) NSInteger integerValue;
+@property(readonly) BOOL boolValue;
+@property(readonly) double doubleValue;
+@end
+
+typedef NSUInteger NSStringEncoding;
+enum : NSStringEncoding { NSUTF8StringEncoding = 4 };
+
+@interface NSCharacterSet : NSObject <NSCopying>
++ (NSCharacterSet*)characterSetWithCharactersInString:(NSString*)aString;
+@end
+
+@interface NSString : NSObject <NSCopying>
++ (instancetype)stringWithFormat:(NSString*)format, ... NS_FORMAT_FUNCTION(1, 2);
+- (instancetype)initWithBytes:(const void*)bytes length:(NSUInteger)len encoding:(NSStringEncoding)encoding;
+@property(readonly) NSUInteger length;
+@property(readonly) const char* UTF8String;
+- (BOOL)isEqualToString:(NSString*)aString;
+- (NSString*)stringByAddingPercentEncodingWithAllowedCharacters:(NSCharacterSet*)allowedCharacters;
+@property(readonly, copy) NSString* lastPathComponent;
+@property(readonly, copy) NSString* pathExtension;
+@property(readonly, copy) NSString* stringByDeletingPathExtension;
+@end
+
+@interface NSArray<__covariant ObjectType> : NSObject <NSCopying, NSFastEnumeration>
++ (instancetype)array;
++ (instancetype)arrayWithObjects:(const ObjectType[])objects count:(NSUInteger)cnt;
+@property(readonly) NSUInteger count;
+@property(readonly) ObjectType firstObject;
+- (ObjectType)objectAtIndex:(NSUInteger)index;
+- (ObjectType)objectAtIndexedSubscript:(NSUInteger)idx;
+@end
+
+@interface NSMutableArray<ObjectType> : NSArray <ObjectType>
+- (void)addObject:(ObjectType)anObject;
+@end
+
+@interface NSDictionary<__covariant KeyType, __covariant ObjectType> : NSObject <NSCopying, NSFastEnumeration>
++ (instancetype)dictionaryWithObjects:(const ObjectType[])objects
+                              forKeys:(const KeyType<NSCopying>[])keys
+                                count:(NSUInteger)cnt;
+- (ObjectType)objectForKey:(KeyType)aKey;
+- (ObjectType)objectForKeyedSubscript:(KeyType)key;
+@end
+
+@interface NSData : NSObject <NSCopying>
++ (instancetype)dataWithBytes:(const void*)bytes length:(NSUInteger)length;
+@property(readonly) NSUInteger length;
+@end
+
+@interface NSURL : NSObject <NSCopying>
++ (instancetype)URLWithString:(NSString*)URLString;
+@property(readonly, copy) NSString* absoluteString;
+@property(readonly, copy) NSString* path;
+@property(readonly, copy) NSString* scheme;
+- (NSURL*)URLByAppendingPathComponent:(NSString*)pathComponent isDirectory:(BOOL)isDirectory;
+@end
+
+@interface NSURLRequest : NSObject <NSCopying>
++ (instancetype)requestWithURL:(NSURL*)URL;
+@property(readonly, copy) NSURL* URL;
+@end
+
+@interface NSURLResponse : NSObject <NSCopying>
+- (instancetype)initWithURL:(NSURL*)URL
+                   MIMEType:(NSString*)MIMEType
+      expectedContentLength:(NSInteger)length
+           textEncodingName:(NSString*)name;
+@property(readonly, copy) NSURL* URL;
+@property(readonly, copy) NSString* MIMEType;
+@property(readonly, copy) NSString* suggestedFilename;
+@end
+
+typedef NSString* NSErrorDomain;
+typedef NSString* NSErrorUserInfoKey;
+extern "C" NSErrorDomain const NSURLErrorDomain;
+extern "C" NSErrorUserInfoKey const NSLocalizedDescriptionKey;
+enum : NSInteger {
+    NSURLErrorCancelled = -999,
+    NSURLErrorFileDoesNotExist = -1100,
+};
+
+@interface NSError : NSObject <NSCopying>
++ (instancetype)errorWithDomain:(NSErrorDomain)domain
+                           code:(NSInteger)code
+                       userInfo:(NSDictionary<NSErrorUserInfoKey, id>*)dict;
+@property(readonly, copy) NSErrorDomain domain;
+@property(readonly) NSInteger code;
+@property(readonly, copy) NSString* localizedDescription;
+@end
+
+typedef NSString* NSNotificationName;
+@interface NSNotification : NSObject <NSCopying>
+@property(readonly, copy) NSNotificationName name;
+@property(readonly, retain) id object;
+@end
+
+@interface NSThread : NSObject
+@property(class, readonly) BOOL isMainThread;
+@end
+
+@interface NSUserDefaults : NSObject
+@property(class, readonly, strong) NSUserDefaults* standardUserDefaults;
+- (void)registerDefaults:(NSDictionary<NSString*, id>*)registrationDictionary;
+@end
+
+typedef NS_ENUM(NSUInteger, NSSearchPathDirectory) {
+    NSApplicationSupportDirectory = 14,
+    NSDownloadsDirectory = 15,
+};
+typedef NS_OPTIONS(NSUInteger, NSSearchPathDomainMask) {
+    NSUserDomainMask = 1,
+};
+
+@interface NSFileManager : NSObject
+@property(class, readonly, strong) NSFileManager* defaultManager;
+- (NSArray<NSURL*>*)URLsForDirectory:(NSSearchPathDirectory)directory
+                           inDomains:(NSSearchPathDomainMask)domainMask;
+- (BOOL)fileExistsAtPath:(NSString*)path;
+@end
+
+@interface NSProcessInfo : NSObject
+@property(class, readonly, strong) NSProcessInfo* processInfo;
+@property(readonly, copy) NSDictionary<NSString*, NSString*>* environment;
+@end
+
+@interface NSBundle : NSObject
+@property(class, readonly, strong) NSBundle* mainBundle;
+- (id)objectForInfoDictionaryKey:(NSString*)key;
+@end

@@ -1,0 +1,218 @@
+#pragma once
+// Declarations of the WebKit (WKWebView) API that the Cocoa backend uses, and a few of its neighbours,
+// written from Apple's documentation: names, types and the macOS version each appeared in where that is
+// later than 10.15.
+
+#import <AppKit/AppKit.h>
+
+@class WKWebView, WKWebViewConfiguration, WKNavigation, WKDownload;
+
+@interface WKSecurityOrigin : NSObject
+@property(readonly, copy) NSString* protocol;
+@property(readonly, copy) NSString* host;
+@property(readonly) NSInteger port;
+@end
+
+@interface WKFrameInfo : NSObject <NSCopying>
+@property(readonly, getter=isMainFrame) BOOL mainFrame;
+@property(readonly, copy) NSURLRequest* request;
+@property(readonly) WKSecurityOrigin* securityOrigin;
+@end
+
+@interface WKNavigation : NSObject
+@end
+
+typedef NS_ENUM(NSInteger, WKNavigationType) {
+    WKNavigationTypeLinkActivated,
+    WKNavigationTypeFormSubmitted,
+    WKNavigationTypeBackForward,
+    WKNavigationTypeReload,
+    WKNavigationTypeFormResubmitted,
+    WKNavigationTypeOther = -1,
+};
+
+@interface WKNavigationAction : NSObject
+@property(readonly, copy) WKFrameInfo* sourceFrame;
+@property(readonly, copy) WKFrameInfo* targetFrame;
+@property(readonly) WKNavigationType navigationType;
+@property(readonly, copy) NSURLRequest* request;
+@property(readonly) NSEventModifierFlags modifierFlags;
+@property(readonly) NSInteger buttonNumber;
+@property(readonly) BOOL shouldPerformDownload API_AVAILABLE(macos(11.3));
+@end
+
+@interface WKNavigationResponse : NSObject
+@property(readonly, getter=isForMainFrame) BOOL forMainFrame;
+@property(readonly, copy) NSURLResponse* response;
+@property(readonly) BOOL canShowMIMEType;
+@end
+
+typedef NS_ENUM(NSInteger, WKNavigationActionPolicy) {
+    WKNavigationActionPolicyCancel,
+    WKNavigationActionPolicyAllow,
+    WKNavigationActionPolicyDownload API_AVAILABLE(macos(11.3)),
+};
+typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy) {
+    WKNavigationResponsePolicyCancel,
+    WKNavigationResponsePolicyAllow,
+    WKNavigationResponsePolicyDownload API_AVAILABLE(macos(11.3)),
+};
+
+API_AVAILABLE(macos(11.3))
+@protocol WKDownloadDelegate <NSObject>
+@required
+- (void)download:(WKDownload*)download
+    decideDestinationUsingResponse:(NSURLResponse*)response
+                 suggestedFilename:(NSString*)suggestedFilename
+                 completionHandler:(void (^)(NSURL* destination))completionHandler;
+@optional
+- (void)downloadDidFinish:(WKDownload*)download;
+- (void)download:(WKDownload*)download didFailWithError:(NSError*)error resumeData:(NSData*)resumeData;
+@end
+
+API_AVAILABLE(macos(11.3))
+@interface WKDownload : NSObject
+@property(readonly) NSURLRequest* originalRequest;
+@property(readonly, weak) WKWebView* webView;
+@property(weak) id<WKDownloadDelegate> delegate;
+- (void)cancel:(void (^)(NSData* resumeData))completionHandler;
+@end
+
+@protocol WKNavigationDelegate <NSObject>
+@optional
+- (void)webView:(WKWebView*)webView
+    decidePolicyForNavigationAction:(WKNavigationAction*)navigationAction
+                    decisionHandler:(void (^)(WKNavigationActionPolicy))decisionHandler;
+- (void)webView:(WKWebView*)webView
+    decidePolicyForNavigationResponse:(WKNavigationResponse*)navigationResponse
+                      decisionHandler:(void (^)(WKNavigationResponsePolicy))decisionHandler;
+- (void)webView:(WKWebView*)webView didStartProvisionalNavigation:(WKNavigation*)navigation;
+- (void)webView:(WKWebView*)webView didCommitNavigation:(WKNavigation*)navigation;
+- (void)webView:(WKWebView*)webView didFinishNavigation:(WKNavigation*)navigation;
+- (void)webView:(WKWebView*)webView
+    didFailProvisionalNavigation:(WKNavigation*)navigation
+                       withError:(NSError*)error;
+- (void)webView:(WKWebView*)webView didFailNavigation:(WKNavigation*)navigation withError:(NSError*)error;
+- (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView;
+- (void)webView:(WKWebView*)webView
+     navigationAction:(WKNavigationAction*)navigationAction
+    didBecomeDownload:(WKDownload*)download API_AVAILABLE(macos(11.3));
+- (void)webView:(WKWebView*)webView
+    navigationResponse:(WKNavigationResponse*)navigationResponse
+     didBecomeDownload:(WKDownload*)download API_AVAILABLE(macos(11.3));
+@end
+
+@interface WKWindowFeatures : NSObject
+@property(readonly) NSNumber* x;
+@property(readonly) NSNumber* y;
+@property(readonly) NSNumber* width;
+@property(readonly) NSNumber* height;
+@end
+
+@interface WKOpenPanelParameters : NSObject
+@property(readonly) BOOL allowsMultipleSelection;
+@property(readonly) BOOL allowsDirectories;
+@end
+
+typedef NS_ENUM(NSInteger, WKMediaCaptureType) {
+    WKMediaCaptureTypeCamera,
+    WKMediaCaptureTypeMicrophone,
+    WKMediaCaptureTypeCameraAndMicrophone,
+} API_AVAILABLE(macos(12.0));
+typedef NS_ENUM(NSInteger, WKPermissionDecision) {
+    WKPermissionDecisionPrompt,
+    WKPermissionDecisionGrant,
+    WKPermissionDecisionDeny,
+} API_AVAILABLE(macos(12.0));
+
+@protocol WKUIDelegate <NSObject>
+@optional
+- (WKWebView*)webView:(WKWebView*)webView
+    createWebViewWithConfiguration:(WKWebViewConfiguration*)configuration
+               forNavigationAction:(WKNavigationAction*)navigationAction
+                    windowFeatures:(WKWindowFeatures*)windowFeatures;
+- (void)webViewDidClose:(WKWebView*)webView;
+- (void)webView:(WKWebView*)webView
+    runJavaScriptAlertPanelWithMessage:(NSString*)message
+                      initiatedByFrame:(WKFrameInfo*)frame
+                     completionHandler:(void (^)(void))completionHandler;
+- (void)webView:(WKWebView*)webView
+    runJavaScriptConfirmPanelWithMessage:(NSString*)message
+                        initiatedByFrame:(WKFrameInfo*)frame
+                       completionHandler:(void (^)(BOOL result))completionHandler;
+- (void)webView:(WKWebView*)webView
+    runJavaScriptTextInputPanelWithPrompt:(NSString*)prompt
+                              defaultText:(NSString*)defaultText
+                         initiatedByFrame:(WKFrameInfo*)frame
+                        completionHandler:(void (^)(NSString* result))completionHandler;
+- (void)webView:(WKWebView*)webView
+    runOpenPanelWithParameters:(WKOpenPanelParameters*)parameters
+              initiatedByFrame:(WKFrameInfo*)frame
+             completionHandler:(void (^)(NSArray<NSURL*>* URLs))completionHandler;
+- (void)webView:(WKWebView*)webView
+    requestMediaCapturePermissionForOrigin:(WKSecurityOrigin*)origin
+                          initiatedByFrame:(WKFrameInfo*)frame
+                                      type:(WKMediaCaptureType)type
+                           decisionHandler:(void (^)(WKPermissionDecision decision))decisionHandler
+    API_AVAILABLE(macos(12.0));
+@end
+
+@protocol WKURLSchemeTask <NSObject>
+@property(readonly, copy) NSURLRequest* request;
+- (void)didReceiveResponse:(NSURLResponse*)response;
+- (void)didReceiveData:(NSData*)data;
+- (void)didFinish;
+- (void)didFailWithError:(NSError*)error;
+@end
+
+@protocol WKURLSchemeHandler <NSObject>
+- (void)webView:(WKWebView*)webView startURLSchemeTask:(id<WKURLSchemeTask>)urlSchemeTask;
+- (void)webView:(WKWebView*)webView stopURLSchemeTask:(id<WKURLSchemeTask>)urlSchemeTask;
+@end
+
+@interface WKWebsiteDataStore : NSObject
++ (WKWebsiteDataStore*)defaultDataStore;
++ (WKWebsiteDataStore*)nonPersistentDataStore;
+@property(readonly, getter=isPersistent) BOOL persistent;
+@end
+
+typedef NS_ENUM(NSInteger, WKUserScriptInjectionTime) {
+    WKUserScriptInjectionTimeAtDocumentStart,
+    WKUserScriptInjectionTimeAtDocumentEnd,
+};
+
+@interface WKUserScript : NSObject <NSCopying>
+- (instancetype)initWithSource:(NSString*)source
+                 injectionTime:(WKUserScriptInjectionTime)injectionTime
+              forMainFrameOnly:(BOOL)forMainFrameOnly;
+@end
+
+@interface WKUserContentController : NSObject
+- (void)addUserScript:(WKUserScript*)userScript;
+@end
+
+@interface WKPreferences : NSObject
+@end
+
+@interface WKWebViewConfiguration : NSObject <NSCopying>
+@property(strong) WKWebsiteDataStore* websiteDataStore;
+@property(strong) WKUserContentController* userContentController;
+@property(strong) WKPreferences* preferences;
+- (void)setURLSchemeHandler:(id<WKURLSchemeHandler>)urlSchemeHandler forURLScheme:(NSString*)urlScheme;
+@end
+
+@interface WKWebView : NSView
+- (instancetype)initWithFrame:(CGRect)frame
+                configuration:(WKWebViewConfiguration*)configuration NS_DESIGNATED_INITIALIZER;
+@property(readonly, copy) WKWebViewConfiguration* configuration;
+@property(weak) id<WKNavigationDelegate> navigationDelegate;
+@property(weak) id<WKUIDelegate> UIDelegate;
+@property(readonly, copy) NSURL* URL;
+@property(readonly, copy) NSString* title;
+@property(readonly, getter=isLoading) BOOL loading;
+@property(copy) NSColor* underPageBackgroundColor API_AVAILABLE(macos(12.0));
+- (WKNavigation*)loadRequest:(NSURLRequest*)request;
+- (void)stopLoading;
+- (void)evaluateJavaScript:(NSString*)javaScriptString
+         completionHandler:(void (^)(id result, NSError* error))completionHandler;
+@end
