@@ -186,7 +186,10 @@ class RecoveryTest(ShellTestCase):
     def test_nothing_listening_shows_the_page_light_and_dark_then_the_service_loads_by_itself(self):
         service = LateService()
         self.addCleanup(service.stop)
-        self.launch(service.url)
+        shell = self.launch(service.url)
+        # Neither the failed load nor the recovery page reveals main: the boot timer does.
+        holds_for(lambda: not self.windows.find(viewable=True, **MAIN),
+                  shell.started + BOOT_TIMEOUT - 1 - time.monotonic(), "main hidden until the boot timer")
         window = self.windows.wait_window(REVEALED_BY_TIMER, viewable=True, **MAIN)
         self.wait_card(window, LIGHT, "the recovery card, light")
         self.xsettings.set(DARK_THEME)
