@@ -66,6 +66,7 @@ std::string host_of(NSURL* address) {
     WKNavigation* _recoveryPage;  // the navigation of the recovery page on show, if any
     NSUInteger _retryGeneration;  // a scheduled retry runs only while this is unchanged
     BOOL _retryPending;
+    BOOL _committed;  // a page (not the recovery page) has committed
     nw_path_monitor_t _monitor;
     BOOL _pathSeen;
 }
@@ -122,6 +123,7 @@ std::string host_of(NSURL* address) {
 - (void)navigationCommitted:(WKNavigation*)navigation {
     if ([self isRecoveryPage:navigation]) return;
     _recoveryPage = nil;
+    _committed = YES;
     _recovery.page_committed();
     WKWebView* view = _view;
     if (view.URL != nil) _address = view.URL;
@@ -152,8 +154,9 @@ std::string host_of(NSURL* address) {
     if (view == nil) return;
     if (_recovery.web_process_ended(toolkit::backend::PageRecovery::Clock::now()) ==
         toolkit::backend::PageRecovery::AfterCrash::reload) {
-        // A reload of the recovery page would load the page again: the address it stands for is loaded.
-        if (_recoveryPage == nil && view.URL != nil) {
+        // A reload of the recovery page would load that page again, and before the first commit there is
+        // nothing to reload: then the address the page stands for is loaded.
+        if (_committed && _recoveryPage == nil) {
             [view reload];
         } else if (_address != nil) {
             [view loadRequest:[NSURLRequest requestWithURL:_address]];

@@ -92,8 +92,9 @@ void LoadRecovery::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, g
         // Anything else that starts (the retry itself, the page's Retry button, another navigation) takes
         // the place of a retry still to come.
         if (!recovery.showing_page_) recovery.cancel_retry();
-    } else if (event == WEBKIT_LOAD_COMMITTED && !recovery.showing_page_) {
-        recovery.recovery_.page_committed();
+    } else if (event == WEBKIT_LOAD_COMMITTED) {
+        recovery.committed_ = true;
+        if (!recovery.showing_page_) recovery.recovery_.page_committed();
     }
 }
 
@@ -104,7 +105,13 @@ void LoadRecovery::on_web_process_terminated(WebKitWebView* view, WebKitWebProce
     recovery.cancel_retry();
     if (recovery.recovery_.web_process_ended(backend::PageRecovery::Clock::now()) ==
         backend::PageRecovery::AfterCrash::reload) {
-        webkit_web_view_reload(view);
+        // A reload needs a document to reload; a load that ended before its first commit is started again.
+        const char* pending = webkit_web_view_get_uri(view);
+        if (recovery.committed_ || pending == nullptr || *pending == '\0') {
+            webkit_web_view_reload(view);
+        } else {
+            webkit_web_view_load_uri(view, pending);
+        }
         return;
     }
     const char* uri = webkit_web_view_get_uri(view);

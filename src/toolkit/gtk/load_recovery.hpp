@@ -52,6 +52,7 @@ private:
     backend::PageRecovery recovery_;
     std::optional<std::string> page_follows_for_;  // the recovery page's load comes next, at this address
     bool showing_page_ = false;                    // the current load is the recovery page
+    bool committed_ = false;                       // some document has committed in the view
     guint retry_source_ = 0;
 
     SignalConnection load_failed_;
