@@ -156,6 +156,19 @@ TEST_F(PartialDownloadTest, DiscardRemovesThePartialFileAndItsCompanionsOnly) {
     EXPECT_FALSE(partial->finish().has_value()) << "a discarded download cannot be saved";
 }
 
+// An engine that makes the destination itself gets the name free, and the download is saved as before.
+TEST_F(PartialDownloadTest, AnEngineThatCreatesItsOwnFileWritesUnderTheReservedName) {
+    put("report.pdf", "mine");
+    auto partial = start("report.pdf");
+    ASSERT_TRUE(partial);
+    partial->remove_placeholder();
+    EXPECT_FALSE(std::filesystem::exists(partial->path()));
+    write(*partial, "engine's bytes");
+    ASSERT_TRUE(partial->finish().has_value());
+    EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"report.pdf", "mine"},
+                                                             {"report (1).pdf", "engine's bytes"}}));
+}
+
 TEST_F(PartialDownloadTest, AnUnfinishedDownloadGoesWithItsOwner) {
     put("keep.txt", "mine");
     start("report.pdf").reset();
