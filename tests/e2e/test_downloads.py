@@ -191,11 +191,12 @@ class DownloadsTest(ShellTestCase):
         self.assertEqual(listing(folder), {"report.txt": EXISTING})
         self.assertEqual([w.name for w in self.a11y.widgets() if w.role == "push button" and w.name == "Open"], [])
 
-    def start_held_download(self):
-        """A clicked download whose first half has arrived and whose rest never comes; the folder."""
+    def start_held_download(self, gate=None):
+        """A clicked download whose first part has arrived and whose rest waits for `gate` (forever without
+        one); the folder."""
         folder = os.path.join(self.home, "Downloads")
         self.put(folder, "report.txt")
-        self.start(link_page(self.serve("report.txt", data=CONTENT[4096:], head=CONTENT[:4096], gate=Gate())))
+        self.start(link_page(self.serve("report.txt", data=CONTENT[4096:], head=CONTENT[:4096], gate=gate or Gate())))
         self.click_link()
         self.a11y.wait_widget(EVENT_TIMEOUT, "label", "report.txt")
         self.a11y.wait_widget(EVENT_TIMEOUT, "progress bar", where=lambda bar: (bar.value() or 0) > 0)
@@ -210,6 +211,16 @@ class DownloadsTest(ShellTestCase):
         self.assertNotIn("Show in Folder", buttons)
         bar = self.a11y.wait_widget(EVENT_TIMEOUT, "progress bar")
         self.assertLess(bar.value(), 1)
+
+    def test_a_file_that_takes_the_name_while_the_download_runs_is_not_replaced(self):
+        rest = Gate()
+        folder = self.start_held_download(rest)
+        self.put(folder, "report (1).txt", b"saved by another program meanwhile\n")
+        rest.open()
+        self.wait_saved("report (2).txt")
+        self.assertEqual(listing(folder), {"report.txt": EXISTING,
+                                           "report (1).txt": b"saved by another program meanwhile\n",
+                                           "report (2).txt": CONTENT})
 
     def press(self, keys):
         self.x("xdotool", "windowfocus", "--sync", str(self.main.id))
