@@ -266,11 +266,12 @@ class DownloadsTest(ShellTestCase):
         folder = os.path.join(self.home, "Downloads")
         self.put(self.home, "report.txt")
         self.put(folder, "report.txt")
-        drive_by = self.serve("report.txt")
+        # Held open: the shell's refusal is seen as the connection that WebKit closes.
+        drive_by = self.serve("report.txt", data=CONTENT[4096:], head=CONTENT[:4096], hold=True)
         wanted = self.serve("wanted.txt")
         service_again = self.server_.url("/again")
         elsewhere = self.server_.url("/elsewhere", host="localhost")
-        # The frame of a download never loads: the page goes on when the test has seen the request.
+        # The frame of a download never loads: the page goes on when the shell has refused the download.
         proceed = Gate()
         self.server_.add("/proceed", "", content_type="text/plain", gate=proceed)
         self.server_.add("/elsewhere", page(f"""
@@ -289,7 +290,7 @@ class DownloadsTest(ShellTestCase):
                 document.body.appendChild(frame);
             }});"""))
         self.start(page(f"location.replace({elsewhere!r});"), debug=debug, ready=False)
-        self.server_.wait_request(drive_by, EVENT_TIMEOUT)
+        self.server_.wait_closed(drive_by, EVENT_TIMEOUT)
         proceed.open()
         self.wait_saved("wanted.txt")
         self.assertEqual(len(self.server_.requests_for(drive_by)), 1, "the page did ask for the file")
