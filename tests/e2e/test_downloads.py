@@ -3,6 +3,7 @@ when the suggested one is taken; never replacing or removing a file; only when t
 key press) or a page of the service did; shown in main with Open and Show in Folder."""
 
 import os
+import signal
 import subprocess
 import sys
 import urllib.parse
@@ -103,15 +104,16 @@ class DownloadsTest(ShellTestCase):
         self.server_.add(path, data, content_type="application/octet-stream", headers=(attachment(name),), **options)
         return path
 
-    def start(self, start_page, debug=None):
+    def start(self, start_page, debug=None, ready=True):
         """Launches with `start_page` as the service's start page; returns once main is revealed and the page
-        reported that it is ready."""
+        reported that it is ready (when `ready`)."""
         self.server_.add("/", start_page)
         self.shell = self.launch(self.server_.url("/"), debug=debug, env=self.bus.env())
         self.main = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
         wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
         self.a11y = Accessibility(self.bus.address, self.shell.pid)
-        self.server_.wait_report({"ready": True}, EVENT_TIMEOUT)
+        if ready:
+            self.server_.wait_report({"ready": True}, EVENT_TIMEOUT)
         return self.server_
 
     def x(self, *argv):
@@ -166,6 +168,145 @@ class DownloadsTest(ShellTestCase):
     def test_a_download_folder_that_is_home_itself_means_downloads_of_home(self):
         self.set_download_dir("$HOME/")
         self.clicked_download_of_an_existing_name(os.path.join(self.home, "Downloads"))
+
+    def test_a_name_of_300_characters_lands_cut_to_the_file_system_limit_with_its_extension(self):
+        folder = os.path.join(self.home, "Downloads")
+        long_name = "\u00fc" * 296 + ".txt"  # 300 characters, 596 bytes of UTF-8
+        self.start(link_page(self.serve(long_name)))
+        self.click_link()
+        kept = "\u00fc" * ((NAME_MAX - len(".txt")) // 2) + ".txt"
+        self.a11y.wait_widget(EVENT_TIMEOUT, "label", "Saved")
+        self.assertEqual(listing(folder), {kept: CONTENT})
+        self.assertLessEqual(len(kept.encode()), NAME_MAX)
+
+    # -- downloads that do not complete
+
+    def test_a_download_that_the_server_cuts_short_says_so_and_leaves_no_file(self):
+        folder = os.path.join(self.home, "Downloads")
+        self.put(folder, "report.txt")
+        self.start(link_page(self.serve("report.txt", data=CONTENT[4096:], head=CONTENT[:4096], drop=True)))
+        self.click_link()
+        self.a11y.wait_widget(EVENT_TIMEOUT, "label", "Failed")
+        self.a11y.wait_widget(EVENT_TIMEOUT, "label", "report.txt")
+        self.assertEqual(listing(folder), {"report.txt": EXISTING})
+        self.assertEqual([w.name for w in self.a11y.widgets() if w.role == "push button" and w.name == "Open"], [])
+
+    def start_held_download(self, gate=None):
+        """A clicked download whose first part has arrived and whose rest waits for `gate` (forever without
+        one); the folder."""
+        folder = os.path.join(self.home, "Downloads")
+        self.put(folder, "report.txt")
+        self.start(link_page(self.serve("report.txt", data=CONTENT[4096:], head=CONTENT[:4096], gate=gate or Gate())))
+        self.click_link()
+        self.a11y.wait_widget(EVENT_TIMEOUT, "label", "report.txt")
+        self.a11y.wait_widget(EVENT_TIMEOUT, "progress bar", where=lambda bar: (bar.value() or 0) > 0)
+        wait_for(lambda: any(name.startswith(".report.txt.part-") for name in listing(folder)), EVENT_TIMEOUT,
+                 lambda: f"the partial file ({sorted(listing(folder))})")
+        return folder
+
+    def test_a_running_download_shows_its_name_and_progress_and_offers_no_open_yet(self):
+        self.start_held_download()
+        buttons = [w.name for w in self.a11y.widgets() if w.role == "push button"]
+        self.assertNotIn("Open", buttons)
+        self.assertNotIn("Show in Folder", buttons)
+        bar = self.a11y.wait_widget(EVENT_TIMEOUT, "progress bar")
+        self.assertLess(bar.value(), 1)
+
+    def test_a_file_that_takes_the_name_while_the_download_runs_is_not_replaced(self):
+        rest = Gate()
+        folder = self.start_held_download(rest)
+        self.put(folder, "report (1).txt", b"saved by another program meanwhile\n")
+        rest.open()
+        self.wait_saved("report (2).txt")
+        self.assertEqual(listing(folder), {"report.txt": EXISTING,
+                                           "report (1).txt": b"saved by another program meanwhile\n",
+                                           "report (2).txt": CONTENT})
+
+    def press(self, keys):
+        self.x("xdotool", "windowfocus", "--sync", str(self.main.id))
+        wait_for(lambda: self.windows.focused() == self.main.id, EVENT_TIMEOUT, "main to take the focus")
+        self.x("xdotool", "key", keys)
+
+    def stop_network_process(self):
+        """Stops WebKit's network process, which writes the download, so that it cannot clean up after the
+        shell: what is gone then, the shell removed. The test's end kills it."""
+        stopped = []
+        for entry in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{entry}/stat", encoding="utf-8", errors="replace") as stat:
+                    fields = stat.read()
+            except (FileNotFoundError, NotADirectoryError, PermissionError, ProcessLookupError):
+                continue
+            command = fields[fields.index("(") + 1:fields.rindex(")")]
+            parent = int(fields[fields.rindex(")") + 2:].split()[1])
+            if parent == self.shell.pid and command.startswith("WebKitNetwork"):
+                os.kill(int(entry), signal.SIGSTOP)
+                stopped.append(int(entry))
+        self.assertEqual(len(stopped), 1, "one network process")
+
+    def test_quitting_during_a_download_leaves_no_partial_file(self):
+        folder = self.start_held_download()
+        self.stop_network_process()
+        self.press("ctrl+q")
+        self.assertEqual(self.shell.wait_exit(EVENT_TIMEOUT), 0)
+        self.assertEqual(listing(folder), {"report.txt": EXISTING})
+
+    def test_closing_main_during_a_download_leaves_no_partial_file(self):
+        folder = self.start_held_download()
+        self.stop_network_process()
+        self.windows.request_close(self.main.id)
+        self.assertEqual(self.shell.wait_exit(EVENT_TIMEOUT), 0)
+        self.assertEqual(listing(folder), {"report.txt": EXISTING})
+
+    # -- what may start a download
+
+    def drive_by(self, debug):
+        """A page elsewhere saves a file on load, with no click, under a name that exists; then a page of the
+        service, reached by script alone, saves one of its own."""
+        folder = os.path.join(self.home, "Downloads")
+        self.put(self.home, "report.txt")
+        self.put(folder, "report.txt")
+        # Held open: the shell's refusal is seen as the connection that WebKit closes.
+        drive_by = self.serve("report.txt", data=CONTENT[4096:], head=CONTENT[:4096], hold=True)
+        wanted = self.serve("wanted.txt")
+        service_again = self.server_.url("/again")
+        elsewhere = self.server_.url("/elsewhere", host="localhost")
+        # The frame of a download never loads: the page goes on when the shell has refused the download.
+        proceed = Gate()
+        self.server_.add("/proceed", "", content_type="text/plain", gate=proceed)
+        self.server_.add("/elsewhere", page(f"""
+            addEventListener("load", () => {{
+                const frame = document.createElement("iframe");
+                frame.style.display = "none";
+                frame.src = {drive_by!r};
+                document.body.appendChild(frame);
+                fetch("/proceed").then(() => location.replace({service_again!r}));
+            }});"""))
+        self.server_.add("/again", page(f"""
+            addEventListener("load", () => {{
+                const frame = document.createElement("iframe");
+                frame.style.display = "none";
+                frame.src = {wanted!r};
+                document.body.appendChild(frame);
+            }});"""))
+        self.start(page(f"location.replace({elsewhere!r});"), debug=debug, ready=False)
+        self.server_.wait_closed(drive_by, EVENT_TIMEOUT)
+        proceed.open()
+        self.wait_saved("wanted.txt")
+        self.assertEqual(len(self.server_.requests_for(drive_by)), 1, "the page did ask for the file")
+        self.assertEqual(listing(folder), {"report.txt": EXISTING, "wanted.txt": CONTENT})
+        self.assertEqual(listing(self.home), {"report.txt": EXISTING})
+        return drive_by
+
+    def test_a_drive_by_download_leaves_nothing_and_the_user_file_of_that_name_survives(self):
+        self.drive_by(debug=None)
+        self.assertEqual(self.shell.diagnostics(), [])
+
+    def test_with_debug_on_a_drive_by_download_gets_one_line(self):
+        drive_by = self.drive_by(debug="1")
+        refused = ("[marbleck-desktop] refused a download that no click or key press asked for: "
+                   + self.server_.url(drive_by, host="localhost"))
+        self.assertEqual([line for line in self.shell.diagnostics() if "download" in line], [refused])
 
 
 if __name__ == "__main__":

@@ -116,6 +116,10 @@ base::Expected<std::unique_ptr<PartialDownload>, std::string> PartialDownload::c
     return base::Unexpected<std::string>{"no free name for a partial file in " + folder};
 }
 
+void PartialDownload::remove_placeholder() noexcept {
+    ::unlink(partial_.c_str());
+}
+
 void PartialDownload::add_companion(std::string path) {
     companions_.push_back(std::move(path));
 }

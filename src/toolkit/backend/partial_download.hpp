@@ -26,6 +26,10 @@ public:
     ~PartialDownload();
 
     const std::string& path() const noexcept { return partial_; }
+    // For an engine that creates the file itself and refuses a destination that exists: removes the empty
+    // placeholder. Its hidden, random name stays this download's, and the engine's own exclusive create fails
+    // rather than replace a file that took it meanwhile.
+    void remove_placeholder() noexcept;
     // Another file of this download that goes when it does not finish: an engine's own file beside the
     // partial one.
     void add_companion(std::string path);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "toolkit/backend/partial_download.hpp"
 #include "toolkit/cocoa/cocoa_window.hpp"
 #include "toolkit/cocoa/external_opener.hpp"
 #include "toolkit/setup_hook.hpp"
@@ -29,6 +30,8 @@ void CocoaApp::finished_launching() {
 
 void CocoaApp::will_terminate() noexcept {
     accepting_tasks_.store(false);
+    // AppKit ends the process without closing the windows: a download still running leaves no partial file.
+    backend::remove_unfinished_downloads();
 }
 
 void CocoaApp::window_closed(const std::string& label) {

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "toolkit/app.hpp"
+#include "toolkit/backend/user_activity.hpp"
 #include "toolkit/window.hpp"
 #include "toolkit/window_description.hpp"
 
+@class ToolkitActivityMonitor;
 @class ToolkitAppearanceObserver;
+@class ToolkitDownloadStrip;
 @class ToolkitDragToMove;
 @class ToolkitLoadRecovery;
 @class ToolkitNavigationDelegate;
@@ -40,6 +43,10 @@ public:
     void request_new_window(NSURL* target, const WindowFeatures& features);
     void report_page_load(PageLoad kind, NSURL* document);
     bool allow_media_capture(NSURL* document, const MediaRequest& what);
+    // Asks the download callback about a download from `source`; refused without one.
+    bool allow_download(NSURL* source);
+    // The window's ToolkitDownloadDelegate (macOS 11.3 and later), which saves the downloads it allows.
+    id downloads() const noexcept { return downloads_; }
     void deliver(const WindowEvent& event);
     // AppKit is closing the native window: listeners hear Destroyed, then every callback is dropped.
     void native_window_closing();
@@ -76,6 +83,11 @@ private:
     ToolkitAppearanceObserver* appearance_observer_ = nil;
     ToolkitDragToMove* drag_to_move_ = nil;  // only for a description with drag_to_move
     ToolkitLoadRecovery* recovery_ = nil;    // only for a description with a recovery page
+    backend::UserActivity user_activity_;
+    ToolkitActivityMonitor* activity_monitor_ = nil;
+    ToolkitDownloadStrip* download_strip_ = nil;
+    id downloads_ = nil;           // a ToolkitDownloadDelegate; WKDownload holds its delegate weakly
+    NSURL* committed_page_ = nil;  // the main frame's document
 };
 
 }  // namespace toolkit::cocoa

@@ -5,8 +5,11 @@
 #include <variant>
 
 #include "toolkit/backend/recovery_page.hpp"
+#include "toolkit/cocoa/activity_monitor.h"
 #include "toolkit/cocoa/appearance_observer.h"
 #include "toolkit/cocoa/cocoa_app.hpp"
+#include "toolkit/cocoa/download_delegate.h"
+#include "toolkit/cocoa/download_strip.h"
 #include "toolkit/cocoa/drag_to_move.h"
 #include "toolkit/cocoa/foundation_values.hpp"
 #include "toolkit/cocoa/load_recovery.h"
@@ -23,6 +26,15 @@ namespace {
 std::string href_of(const Content& content) {
     if (const auto* packaged = std::get_if<PackagedPath>(&content)) return packaged_uri(packaged->path);
     return std::string(std::get<url::Url>(content).href());
+}
+
+// The strip's Open and Show in Folder: the user's own request, through the application's external opener.
+DownloadOpener opener_of(const std::shared_ptr<CocoaApp>& app) {
+    return [weak = std::weak_ptr<CocoaApp>(app)](std::string_view uri) -> Result<> {
+        auto running = weak.lock();
+        if (!running) return fail("the application has ended");
+        return AppHandle(std::move(running)).open_url_externally(uri);
+    };
 }
 
 CGFloat component(std::uint8_t channel) {
@@ -80,6 +92,12 @@ Result<> CocoaWindow::build() {
     };
     appearance_observer_ = [[ToolkitAppearanceObserver alloc] initWithWindow:window_
                                                                     onChange:appearance_changed];
+    activity_monitor_ = [[ToolkitActivityMonitor alloc] initWithWindow:window_ activity:&user_activity_];
+    download_strip_ = [[ToolkitDownloadStrip alloc] initWithWindow:window_
+                                                           webView:web_view_
+                                                            opener:opener_of(app_)];
+    if (@available(macOS 11.3, *))
+        downloads_ = [[ToolkitDownloadDelegate alloc] initWithStrip:download_strip_];
     return {};
 }
 
@@ -108,6 +126,7 @@ void CocoaWindow::request_new_window(NSURL* target, const WindowFeatures& featur
 }
 
 void CocoaWindow::report_page_load(PageLoad kind, NSURL* document) {
+    if (kind == PageLoad::started) committed_page_ = document;
     if (!description_.on_page_load) return;
     // WebKit gives a URL for every committed document; one that does not parse cannot be reported.
     const auto parsed = parse_address(document);
@@ -125,6 +144,16 @@ bool CocoaWindow::allow_media_capture(NSURL* document, const MediaRequest& what)
     return callback(*parsed, what);
 }
 
+bool CocoaWindow::allow_download(NSURL* source) {
+    if (!description_.on_download) return false;
+    auto parsed = parse_address(source);
+    if (!parsed) return false;
+    const DownloadRequest request{std::move(*parsed), parse_address(committed_page_),
+                                  user_activity_.acted_recently(backend::UserActivity::Clock::now())};
+    const auto callback = description_.on_download;
+    return callback(request);
+}
+
 void CocoaWindow::deliver(const WindowEvent& event) {
     // A copy: a listener may add another, or close the window, while the list is walked.
     const std::vector<WindowListener> listeners = listeners_;
@@ -135,6 +164,8 @@ void CocoaWindow::native_window_closing() {
     if (!alive_) return;
     alive_ = false;
     [appearance_observer_ invalidate];
+    [activity_monitor_ invalidate];
+    if (@available(macOS 11.3, *)) [static_cast<ToolkitDownloadDelegate*>(downloads_) cancelAll];
     [drag_to_move_ invalidate];
     drag_to_move_ = nil;
     [recovery_ invalidate];

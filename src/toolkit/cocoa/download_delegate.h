@@ -1,19 +1,19 @@
 #pragma once
-// Downloads: a response the web view cannot show, or a link with a download attribute, saved to the user's
-// Downloads folder under the name the server or the page suggests. WKDownload exists from macOS 11.3 on;
-// before that, such navigations are cancelled.
+// The downloads of one window, saved by the toolkit's own rules (see partial_download.hpp): into the user's
+// Downloads folder, under a clean name that takes the next free "name (1).ext" when taken, through a hidden
+// partial file that only becomes the saved file when WebKit reports every byte. WKDownload exists from
+// macOS 11.3 on; before that, downloads are cancelled.
 
 #import <WebKit/WebKit.h>
 
-namespace toolkit::cocoa {
-
-// A file in the user's Downloads folder that does not exist yet: the last path component of `suggested`
-// ("download" when that is empty or names no file), numbered "name 2.ext", "name 3.ext" ... when taken.
-// nil when there is no Downloads folder.
-NSURL* download_destination(NSString* suggested);
-
-}  // namespace toolkit::cocoa
+#include "toolkit/cocoa/download_strip.h"
 
 API_AVAILABLE(macos(11.3))
 @interface ToolkitDownloadDelegate : NSObject <WKDownloadDelegate>
+- (instancetype)initWithStrip:(ToolkitDownloadStrip*)strip NS_DESIGNATED_INITIALIZER;
+- (instancetype)init NS_UNAVAILABLE;
+// Takes a download that the window allowed: this object becomes its delegate, saves it and shows it.
+- (void)adopt:(WKDownload*)download;
+// Cancels every download that still runs and removes its partial file; for a window that closes.
+- (void)cancelAll;
 @end

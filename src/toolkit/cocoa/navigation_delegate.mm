@@ -18,20 +18,25 @@ bool asks_for_new_window(WKNavigationAction* action) {
     return modified || action.buttonNumber == 1 << 2;
 }
 
+// A response that asks to be saved rather than shown, whatever its type.
+bool is_attachment(NSURLResponse* response) {
+    if (![response isKindOfClass:[NSHTTPURLResponse class]]) return false;
+    NSString* disposition =
+        [static_cast<NSHTTPURLResponse*>(response) valueForHTTPHeaderField:@"Content-Disposition"];
+    if (disposition == nil) return false;
+    NSString* trimmed = [disposition stringByTrimmingCharactersInSet:NSCharacterSet.whitespaceCharacterSet];
+    return [trimmed.lowercaseString hasPrefix:@"attachment"];
+}
+
 }  // namespace
 
 @implementation ToolkitNavigationDelegate {
     std::weak_ptr<toolkit::cocoa::CocoaWindow> _window;
-    // A ToolkitDownloadDelegate on macOS 11.3 and later; WKDownload holds its delegate weakly.
-    id _downloads;
 }
 
 - (instancetype)initWithWindow:(std::weak_ptr<toolkit::cocoa::CocoaWindow>)window {
     self = [super init];
-    if (self != nil) {
-        _window = std::move(window);
-        if (@available(macOS 11.3, *)) _downloads = [[ToolkitDownloadDelegate alloc] init];
-    }
+    if (self != nil) _window = std::move(window);
     return self;
 }
 
@@ -67,7 +72,8 @@ bool asks_for_new_window(WKNavigationAction* action) {
 - (void)webView:(WKWebView*)webView
     decidePolicyForNavigationResponse:(WKNavigationResponse*)response
                       decisionHandler:(void (^)(WKNavigationResponsePolicy))decisionHandler {
-    if (response.canShowMIMEType) {
+    const bool attachment = is_attachment(response.response);
+    if (response.canShowMIMEType && !attachment) {
         decisionHandler(WKNavigationResponsePolicyAllow);
         return;
     }
@@ -81,13 +87,23 @@ bool asks_for_new_window(WKNavigationAction* action) {
 - (void)webView:(WKWebView*)webView
      navigationAction:(WKNavigationAction*)action
     didBecomeDownload:(WKDownload*)download API_AVAILABLE(macos(11.3)) {
-    download.delegate = _downloads;
+    [self takeDownload:download];
 }
 
 - (void)webView:(WKWebView*)webView
     navigationResponse:(WKNavigationResponse*)response
      didBecomeDownload:(WKDownload*)download API_AVAILABLE(macos(11.3)) {
-    download.delegate = _downloads;
+    [self takeDownload:download];
+}
+
+// A download the window refuses is cancelled before it has a destination, so nothing reaches the disk.
+- (void)takeDownload:(WKDownload*)download API_AVAILABLE(macos(11.3)) {
+    auto window = _window.lock();
+    if (!window || !window->allow_download(download.originalRequest.URL)) {
+        [download cancel:nil];
+        return;
+    }
+    [static_cast<ToolkitDownloadDelegate*>(window->downloads()) adopt:download];
 }
 
 - (void)webView:(WKWebView*)webView didStartProvisionalNavigation:(WKNavigation*)navigation {

@@ -8,6 +8,7 @@ and set cookies through its headers.
 
 import http.server
 import json
+import select
 import threading
 import time
 import urllib.parse
@@ -65,6 +66,7 @@ class Route:
     head: bytes = b""      # if given, the headers and this much are sent first; only `body` waits
     delay: float = 0.0     # seconds to wait before answering at all
     drop: bool = False     # with head: the connection closes after it, and the rest is never sent
+    hold: bool = False     # with head: nothing more is sent until the client closes the connection
 
 
 def _matches(data, expected):
@@ -84,6 +86,7 @@ class TestServer:
         self._routes = {}
         self._requests = []
         self._reports = []
+        self._closed = []
         self._lock = threading.Lock()
         self._closing = threading.Event()
         self._httpd = http.server.ThreadingHTTPServer((host, 0), self._handler_class())
@@ -133,6 +136,15 @@ class TestServer:
                          f"a report matching {expected!r} at {self.host}:{self.port}")
         return found[0]
 
+    def wait_closed(self, path, timeout):
+        """Wait until the client has closed the connection of a `hold` route at `path`."""
+        wait_for(lambda: self._closed_paths().count(path), timeout,
+                 f"the client to close the connection of {path} at {self.host}:{self.port}")
+
+    def _closed_paths(self):
+        with self._lock:
+            return list(self._closed)
+
     def stop(self):
         self._closing.set()
         self._httpd.shutdown()
@@ -167,6 +179,8 @@ class TestServer:
                     self._report(request)
                 elif route is None:
                     self._send(404, "text/plain", b"not found\n")
+                elif route.hold:
+                    self._hold(route, request.route)
                 else:
                     self._serve(route)
 
@@ -201,6 +215,25 @@ class TestServer:
             def _send(self, status, content_type, body, headers=()):
                 self._send_head(status, content_type, len(body), headers)
                 self.wfile.write(body)
+
+            def _hold(self, route, path):
+                self._send_head(route.status, route.content_type, len(route.head) + len(route.body),
+                                route.headers)
+                self.wfile.write(route.head)
+                self.wfile.flush()
+                while not server._closing.is_set():
+                    readable, _, _ = select.select([self.connection], [], [], 0.1)
+                    if not readable:
+                        continue
+                    try:
+                        if self.connection.recv(4096):
+                            continue
+                    except OSError:
+                        pass
+                    with server._lock:
+                        server._closed.append(path)
+                    break
+                self.close_connection = True
 
             def _serve(self, route):
                 if route.delay and server._closing.wait(route.delay):

@@ -87,6 +87,7 @@ TEST_F(SetupHookTest, SplashIsTheSmallFramelessTransparentBootWindowWithNoCallba
     EXPECT_FALSE(splash.on_new_window);
     EXPECT_FALSE(splash.on_page_load);
     EXPECT_FALSE(splash.on_media_permission);
+    EXPECT_FALSE(splash.on_download) << "the boot window saves nothing";
     EXPECT_EQ(app->window("splash")->listener_count(), 0u);
     EXPECT_EQ(app->window("splash")->background(), std::nullopt);
 }
@@ -116,6 +117,7 @@ TEST_F(SetupHookTest, MainIsTheHiddenServiceWindowWithTheMarkerAndItsCallbacks) 
     EXPECT_TRUE(main.on_new_window);
     EXPECT_TRUE(main.on_page_load);
     EXPECT_TRUE(main.on_media_permission);
+    EXPECT_TRUE(main.on_download);
 }
 
 TEST_F(SetupHookTest, MainsCallbacksHandOffNewWindowsAndRevealOnAFinishedLoad) {
@@ -132,6 +134,12 @@ TEST_F(SetupHookTest, MainsCallbacksHandOffNewWindowsAndRevealOnAFinishedLoad) {
     microphone.microphone = true;
     EXPECT_TRUE(main->description().on_media_permission(parse_url("http://service.test/talk"), microphone));
     EXPECT_FALSE(main->description().on_media_permission(parse_url("http://elsewhere.test/"), microphone));
+
+    // Downloads: the service's pages, or the user's own click elsewhere.
+    const url::Url file = parse_url("http://elsewhere.test/file.pdf");
+    EXPECT_TRUE(main->description().on_download({file, parse_url("http://service.test/files"), false}));
+    EXPECT_FALSE(main->description().on_download({file, parse_url("http://elsewhere.test/"), false}));
+    EXPECT_TRUE(main->description().on_download({file, parse_url("http://elsewhere.test/"), true}));
 
     const std::size_t before = app->log().size();
     EXPECT_TRUE(main->fire_page_load(toolkit::PageLoad::finished, parse_url(START_URL)));

@@ -1,0 +1,35 @@
+#pragma once
+// The downloads of one window as rows in a strip below its web view: each shows its name and progress while
+// it runs, then Open and Show in Folder once it is saved, or that it failed. The strip appears with the
+// window's first download.
+
+#import <AppKit/AppKit.h>
+#import <WebKit/WebKit.h>
+
+#include <functional>
+#include <string_view>
+
+#include "toolkit/error.hpp"
+
+namespace toolkit::cocoa {
+// Hands a file:// URI to the user's default handler.
+using DownloadOpener = std::function<Result<>(std::string_view uri)>;
+}  // namespace toolkit::cocoa
+
+@interface ToolkitDownloadRow : NSObject
+- (instancetype)init NS_UNAVAILABLE;
+// `fraction` of the whole, 0 to 1.
+- (void)showProgress:(double)fraction;
+// Saved at `path`: the row names the file as saved and offers Open and Show in Folder.
+- (void)showSaved:(NSString*)path;
+- (void)showFailed:(NSString*)why;
+@end
+
+@interface ToolkitDownloadStrip : NSObject
+- (instancetype)initWithWindow:(NSWindow*)window
+                       webView:(WKWebView*)webView
+                        opener:(toolkit::cocoa::DownloadOpener)opener NS_DESIGNATED_INITIALIZER;
+- (instancetype)init NS_UNAVAILABLE;
+// A new row at the bottom of the strip.
+- (ToolkitDownloadRow*)addRowNamed:(NSString*)name;
+@end

@@ -1,0 +1,158 @@
+#include "toolkit/cocoa/download_strip.h"
+
+#include <utility>
+
+#include "toolkit/cocoa/foundation_values.hpp"
+
+namespace {
+
+constexpr CGFloat spacing = 6;
+
+}  // namespace
+
+@interface ToolkitDownloadRow ()
+- (instancetype)initWithName:(NSString*)name
+                      opener:(toolkit::cocoa::DownloadOpener)opener NS_DESIGNATED_INITIALIZER;
+// The row's views, for the strip to show.
+- (NSStackView*)view;
+@end
+
+@implementation ToolkitDownloadRow {
+    toolkit::cocoa::DownloadOpener _open;
+    NSString* _file;
+    NSString* _folder;
+    NSTextField* _name;
+    NSProgressIndicator* _bar;
+    NSTextField* _status;
+    NSButton* _openButton;
+    NSButton* _folderButton;
+}
+
+- (instancetype)initWithName:(NSString*)name opener:(toolkit::cocoa::DownloadOpener)opener {
+    self = [super init];
+    if (self != nil) {
+        _open = std::move(opener);
+        _name = [NSTextField labelWithString:name];
+        _name.lineBreakMode = NSLineBreakByTruncatingMiddle;
+        [_name setContentCompressionResistancePriority:NSLayoutPriorityDefaultLow
+                                        forOrientation:NSLayoutConstraintOrientationHorizontal];
+        _bar = [[NSProgressIndicator alloc] init];
+        _bar.style = NSProgressIndicatorStyleBar;
+        _bar.indeterminate = NO;
+        _bar.minValue = 0;
+        _bar.maxValue = 1;
+        [_bar.widthAnchor constraintEqualToConstant:160].active = YES;
+        _status = [NSTextField labelWithString:@"Downloading"];
+        _openButton = [NSButton buttonWithTitle:@"Open" target:self action:@selector(openFile:)];
+        _folderButton = [NSButton buttonWithTitle:@"Show in Folder"
+                                           target:self
+                                           action:@selector(showInFolder:)];
+        _openButton.hidden = YES;
+        _folderButton.hidden = YES;
+    }
+    return self;
+}
+
+- (NSStackView*)view {
+    NSStackView* row = [NSStackView stackViewWithViews:@[ _name, _bar, _status, _openButton, _folderButton ]];
+    row.orientation = NSUserInterfaceLayoutOrientationHorizontal;
+    row.spacing = spacing;
+    return row;
+}
+
+- (void)showProgress:(double)fraction {
+    _bar.doubleValue = fraction < 0 ? 0 : fraction > 1 ? 1 : fraction;
+}
+
+- (void)showSaved:(NSString*)path {
+    _file = path;
+    _folder = path.stringByDeletingLastPathComponent;
+    _name.stringValue = path.lastPathComponent;
+    _bar.hidden = YES;
+    _status.stringValue = @"Saved";
+    _openButton.hidden = NO;
+    _folderButton.hidden = NO;
+}
+
+- (void)showFailed:(NSString*)why {
+    _bar.hidden = YES;
+    _status.stringValue = @"Failed";
+    _status.toolTip = why;
+}
+
+- (void)openFile:(id)sender {
+    [self openPath:_file];
+}
+
+- (void)showInFolder:(id)sender {
+    [self openPath:_folder];
+}
+
+- (void)openPath:(NSString*)path {
+    if (path == nil) return;
+    NSString* uri = [NSURL fileURLWithPath:path].absoluteString;
+    auto opened = _open(toolkit::cocoa::to_std_string(uri));
+    if (!opened) _status.toolTip = toolkit::cocoa::to_ns_string(opened.error().describe());
+}
+
+@end
+
+@implementation ToolkitDownloadStrip {
+    __weak NSWindow* _window;
+    __weak WKWebView* _webView;
+    toolkit::cocoa::DownloadOpener _open;
+    NSStackView* _rows;
+    NSMutableArray<ToolkitDownloadRow*>* _kept;
+}
+
+- (instancetype)initWithWindow:(NSWindow*)window
+                       webView:(WKWebView*)webView
+                        opener:(toolkit::cocoa::DownloadOpener)opener {
+    self = [super init];
+    if (self != nil) {
+        _window = window;
+        _webView = webView;
+        _open = std::move(opener);
+        _kept = [NSMutableArray array];
+    }
+    return self;
+}
+
+// The web view filled the window's content alone until now; from here on it shares it with the strip.
+- (void)makeStrip {
+    NSWindow* window = _window;
+    WKWebView* webView = _webView;
+    if (window == nil || webView == nil) return;
+    NSView* content = [[NSView alloc] initWithFrame:window.contentView.frame];
+    window.contentView = content;
+    [content addSubview:webView];
+    _rows = [NSStackView stackViewWithViews:@[]];
+    _rows.orientation = NSUserInterfaceLayoutOrientationVertical;
+    _rows.alignment = NSLayoutAttributeLeading;
+    _rows.spacing = spacing;
+    _rows.edgeInsets = NSEdgeInsetsMake(spacing, spacing, spacing, spacing);
+    [content addSubview:_rows];
+    webView.translatesAutoresizingMaskIntoConstraints = NO;
+    _rows.translatesAutoresizingMaskIntoConstraints = NO;
+    [NSLayoutConstraint activateConstraints:@[
+        [webView.topAnchor constraintEqualToAnchor:content.topAnchor],
+        [webView.leadingAnchor constraintEqualToAnchor:content.leadingAnchor],
+        [webView.trailingAnchor constraintEqualToAnchor:content.trailingAnchor],
+        [webView.bottomAnchor constraintEqualToAnchor:_rows.topAnchor],
+        [_rows.leadingAnchor constraintEqualToAnchor:content.leadingAnchor],
+        [_rows.trailingAnchor constraintEqualToAnchor:content.trailingAnchor],
+        [_rows.bottomAnchor constraintEqualToAnchor:content.bottomAnchor],
+    ]];
+    // Moving the web view took it out of the responder chain.
+    [window makeFirstResponder:webView];
+}
+
+- (ToolkitDownloadRow*)addRowNamed:(NSString*)name {
+    if (_rows == nil) [self makeStrip];
+    ToolkitDownloadRow* row = [[ToolkitDownloadRow alloc] initWithName:name opener:_open];
+    [_kept addObject:row];
+    [_rows addArrangedSubview:[row view]];
+    return row;
+}
+
+@end
