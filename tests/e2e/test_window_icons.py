@@ -28,8 +28,16 @@ def rendered(side):
 
 class WindowIconsTest(ShellTestCase):
     def assert_every_size(self, window, name):
-        icons = wait_for(lambda: self.windows.icons(window.id), EVENT_TIMEOUT, f"{name}'s _NET_WM_ICON")
-        self.assertEqual(sorted(icons), [(side, side) for side in SIDES], name)
+        # GDK writes its shortened list first, at the window's realisation, and the full one follows.
+        expected = [(side, side) for side in SIDES]
+        seen = []
+
+        def every_size():
+            seen[:] = [self.windows.icons(window.id)]
+            return seen[0] if seen[0] is not None and sorted(seen[0]) == expected else None
+
+        icons = wait_for(every_size, EVENT_TIMEOUT,
+                         lambda: f"{name}'s _NET_WM_ICON at {SIDES} (sizes seen: {seen[0] and sorted(seen[0])})")
         for side in (16, 512):
             self.assertEqual(icons[(side, side)], rendered(side), f"{name}'s {side} px image")
 
