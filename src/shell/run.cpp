@@ -7,6 +7,7 @@
 #include "assets/default_window_icon.hpp"
 #include "assets/package_info.hpp"
 #include "assets/packaged_assets.hpp"
+#include "assets/window_icons.hpp"
 #include "base/fatal.hpp"
 #include "base/standard_streams.hpp"
 #include "shell/setup.hpp"
@@ -27,6 +28,8 @@ toolkit::Context built_in_context() {
     context.package_name = std::string(package.package_name);
     context.packaged_document = [](std::string_view key) { return assets::packaged_assets().get(key); };
     context.default_icon_rgba = assets::default_window_icon();
+    for (const assets::WindowIcon& icon : assets::window_icons())
+        context.window_icons.push_back({icon.side, icon.png});
     return context;
 }
 

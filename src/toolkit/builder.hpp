@@ -16,6 +16,12 @@ namespace toolkit {
 // Runs once, on the main thread, when the event loop is ready. An error is fatal.
 using SetupHook = std::function<Result<>(AppHandle& app)>;
 
+// One square image of the application icon, PNG-encoded.
+struct IconImage {
+    std::uint32_t side = 0;
+    std::span<const std::uint8_t> png;
+};
+
 // What the application carries in: identity and packaged documents, constant for the process's life.
 struct Context {
     std::string product_name;          // heads the application menu
@@ -25,6 +31,8 @@ struct Context {
     // The packaged documents served by the local scheme, by absolute key such as "/index.html".
     std::function<std::optional<std::vector<std::uint8_t>>(std::string_view key)> packaged_document;
     std::span<const std::uint8_t> default_icon_rgba;  // 32x32, 8-bit RGBA, rows top to bottom
+    // The same icon at more sizes, smallest first; a backend whose windows show icons prefers these.
+    std::vector<IconImage> window_icons;
 };
 
 struct BuilderConfig {

@@ -77,9 +77,17 @@ class AppearanceSourcesTest(ShellTestCase):
     def assert_drawn(self, server, window, colour):
         dark = colour == DARK
         wait_for(lambda: self.centre_of(window) == colour, EVENT_TIMEOUT, f"main's background to be {colour}")
-        background, ratio = wait_for(lambda: (lambda bar: bar if bar[0] == colour else None)(self.menu_bar(window)),
-                                     EVENT_TIMEOUT, f"the menu bar to be drawn on {colour}")
-        self.assertGreaterEqual(ratio, LEGIBLE, f"menu labels on {background}")
+        # Waited for as a whole: the bar's background and its labels' colour change in the same frame, but a
+        # screenshot may still catch the frame before.
+        seen = []
+
+        def legible_bar():
+            seen[:] = [self.menu_bar(window)]
+            background, ratio = seen[0]
+            return background == colour and ratio >= LEGIBLE
+
+        wait_for(legible_bar, EVENT_TIMEOUT,
+                 lambda: f"legible menu labels on {colour} (background, contrast seen: {seen})")
         report = server.wait_report({"dark": dark}, EVENT_TIMEOUT)
         self.assertEqual(text_is_light(report.data["text"]), dark, report.data)
 

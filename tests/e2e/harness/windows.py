@@ -71,6 +71,7 @@ class Windows:
         self._net_client_list = atom("_NET_CLIENT_LIST")
         self._net_wm_state = atom("_NET_WM_STATE")
         self._maximized = [atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ")]
+        self._net_wm_icon = atom("_NET_WM_ICON")
         self._decoys = []
 
     def close(self):
@@ -150,6 +151,25 @@ class Windows:
             return self._read(self._x.create_resource_object("window", window_id))
         except error.XError:
             return None
+
+    def icons(self, window_id):
+        """The images of the window's _NET_WM_ICON as {(width, height): [ARGB pixel, ...]}, or None when unset
+        or gone. The whole property is read, however large."""
+        window = self._x.create_resource_object("window", window_id)
+        try:
+            reply = window.get_full_property(self._net_wm_icon, Xatom.CARDINAL, sizehint=1 << 22)
+        except error.XError:
+            return None
+        if reply is None:
+            return None
+        values = list(reply.value)
+        images = {}
+        i = 0
+        while i + 2 <= len(values):
+            width, height = values[i], values[i + 1]
+            images[(width, height)] = values[i + 2:i + 2 + width * height]
+            i += 2 + width * height
+        return images
 
     def _toplevel_of(self, window):
         while True:

@@ -1,0 +1,74 @@
+"""Editable text is spell-checked in the language of the user's locale: a misspelt word's context menu
+offers the dictionary's suggestions, and picking one corrects the text."""
+
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness.case import ShellTestCase, main  # noqa: E402
+from harness.pages import REPORT_JS, page  # noqa: E402
+from harness.waiting import wait_for  # noqa: E402
+from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
+
+MISSPELT = "recieve"
+SUGGESTED = "receive"  # hunspell-en-us's first suggestion for it
+
+# An editable block at the top of the page, in a large font, that reports its text on every edit.
+SCRIPT = f"""
+const report = {REPORT_JS};
+addEventListener('DOMContentLoaded', () => {{
+  const editor = document.getElementById('editor');
+  editor.addEventListener('input',
+    () => report({{text: editor.textContent, viewport: [innerWidth, innerHeight]}}));
+  editor.focus();
+  report({{ready: true}});
+}});
+"""
+BODY = ("<div id='editor' contenteditable='true' spellcheck='true' "
+        "style='position:absolute;left:0;top:0;width:800px;height:120px;font:40px sans-serif'></div>")
+
+
+class SpellingTest(ShellTestCase):
+    def run_x(self, *argv):
+        return subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
+                              check=True, timeout=30, capture_output=True).stdout
+
+    @staticmethod
+    def text_reported(server, word):
+        """The first report of the editor holding `word` and the space typed after it (which editable text
+        keeps as a no-break space)."""
+        return next((r for r in server.reports() if isinstance(r.data, dict)
+                     and r.data.get("text", "") in (word + " ", word + "\u00a0")), None)
+
+    def test_a_misspelt_word_gets_the_dictionarys_suggestion_in_its_context_menu(self):
+        server = self.server()
+        server.add("/", page(SCRIPT, body=BODY))
+        self.launch(server.url("/"), env={"LANG": "en_US.UTF-8", "LANGUAGE": "en_US"})
+        window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
+        wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
+        server.wait_report({"ready": True}, EVENT_TIMEOUT)
+
+        # Without a window manager, GTK only gets keys once its window holds the X focus. The editor has
+        # the page's focus.
+        self.run_x("xdotool", "windowfocus", "--sync", str(window.id))
+        wait_for(lambda: self.windows.focused() == window.id, EVENT_TIMEOUT, "main to take the focus")
+        self.run_x("xdotool", "type", "--delay", "20", MISSPELT + " ")
+        typed = wait_for(lambda: self.text_reported(server, MISSPELT), EVENT_TIMEOUT, "the page to hold the word and a space")
+        # The web view fills main below the menu bar.
+        width, height = typed.data["viewport"]
+        left, top = window.x + window.width - width, window.y + window.height - height
+
+        before = {w.id for w in self.windows.find(viewable=True)}
+        # On the middle of the word: WebKit selects it and puts its suggestions first in the menu.
+        self.run_x("xdotool", "mousemove", "--sync", str(left + 60), str(top + 30), "click", "3")
+        wait_for(lambda: [w for w in self.windows.find(viewable=True) if w.id not in before],
+                 EVENT_TIMEOUT, "the context menu to open")
+        self.run_x("xdotool", "key", "Down", "Return")
+        wait_for(lambda: self.text_reported(server, SUGGESTED), EVENT_TIMEOUT,
+                 lambda: f"the word to become {SUGGESTED!r} (reports: {[r.data for r in server.reports()]})")
+
+
+if __name__ == "__main__":
+    main()
