@@ -1,6 +1,6 @@
 """Checks the harness on its own, with a small X client standing in for the shell: the display (its size,
-its window manager),
-window reading, the close request, focus, screenshots, the server's routes and reports, the proxy."""
+its window manager), window reading, the close request, focus, screenshots, the server's routes and
+reports, the proxy."""
 
 import json
 import os
