@@ -165,6 +165,20 @@ class WithoutWindowManagerTest(LaunchesMixin, ShellTestCase):
         self.close_and_wait(window)
         self.assertEqual(read_state(state_path(self.profile))["zoom"], 1.5)
 
+    def test_a_place_on_a_monitor_that_has_gone_comes_back_onto_the_screen(self):
+        # Saved on a second monitor to the right of this 1920x1080 one, and larger than this one.
+        self.write_state(json.dumps({"format": 1, "x": 2500, "y": 300, "width": 2400, "height": 1300,
+                                     "maximized": False, "fullscreen": False, "zoom": 1}).encode())
+        window = self.launch_main("launch", size=(1920, 1080))
+        self.assertEqual(window.position, (0, 0))
+        self.assertEqual(self.shell.diagnostics(), [])
+
+    def test_a_place_partly_off_the_screen_is_moved_onto_it(self):
+        self.write_state(json.dumps({"format": 1, "x": 1500, "y": -200, "width": 1100, "height": 800,
+                                     "maximized": False, "fullscreen": False, "zoom": 1}).encode())
+        window = self.launch_main("launch", size=(1100, 800))
+        self.assertEqual(window.position, (1920 - 1100, 0))
+
     def check_first_launch_geometry(self, expected_line):
         window = self.launch_main("launch", size=MAIN_SIZE)
         self.assertEqual(window.position, centred(MAIN_SIZE))
