@@ -25,10 +25,11 @@ std::int64_t rounded(CGFloat points) {
 }
 
 // Puts the content in the middle of the primary screen's full bounds, computed in pixels as on every
-// platform, and keeps it within the screen's work area (its visibleFrame: less the menu bar and the Dock); a
-// resizable window's size and minimum are first fitted to that area. NSScreen.screens[0] is the primary
-// screen (the one with the menu bar); AppKit's screen coordinates start at its bottom-left corner and grow
-// upwards, so they are turned around for the shared top-left arithmetic and back.
+// platform, and keeps the window with its title bar within the screen's work area (its visibleFrame: less the
+// menu bar and the Dock); a resizable window's size and minimum are first fitted to what the title bar leaves
+// of that area. NSScreen.screens[0] is the primary screen (the one with the menu bar); AppKit's screen
+// coordinates start at its bottom-left corner and grow upwards, so they are turned around for the shared
+// top-left arithmetic and back.
 void place_on_primary_screen(NSWindow* window, const WindowDescription& description) {
     NSArray<NSScreen*>* screens = NSScreen.screens;
     if (screens.count == 0) return;  // no display: AppKit's own placement stands
@@ -43,17 +44,21 @@ void place_on_primary_screen(NSWindow* window, const WindowDescription& descript
                               rounded(NSHeight(bounds))};
     const LogicalRect area{rounded(NSMinX(visible)), rounded(NSMaxY(bounds) - NSMaxY(visible)),
                            rounded(NSWidth(visible)), rounded(NSHeight(visible))};
-    Size inner = description.inner_size;
-    if (description.resizable) {
-        const Size room{static_cast<std::uint32_t>(std::max<std::int64_t>(area.width, 0)),
-                        static_cast<std::uint32_t>(std::max<std::int64_t>(area.height, 0))};
-        inner = fit_size(inner, room);
-        if (description.min_inner_size) {
-            const Size minimum = fit_size(*description.min_inner_size, room);
-            window.contentMinSize = NSMakeSize(minimum.width, minimum.height);
-        }
+    // What the title bar and borders add round the content, from AppKit's own frame for a probe content.
+    const NSRect probe = [window frameRectForContentRect:NSMakeRect(0, 0, 100, 100)];
+    const FrameInsets insets{rounded(-NSMinX(probe)), rounded(NSMaxX(probe) - 100),
+                             rounded(NSMaxY(probe) - 100), rounded(-NSMinY(probe))};
+
+    const Size inner = fit_framed(description.inner_size, description.resizable, {}, insets, area).inner;
+    if (description.resizable && description.min_inner_size) {
+        const Size minimum = fit_framed_minimum(*description.min_inner_size, insets, area);
+        window.contentMinSize = NSMakeSize(minimum.width, minimum.height);
     }
-    const LogicalPoint top_left = centred_in(monitor, area, inner, scale);
+    const LogicalPoint centred = centred_in(monitor, area, inner, scale);
+    const LogicalPoint frame_origin =
+        fit_framed(inner, false, {centred.x - insets.left, centred.y - insets.top}, insets, area)
+            .frame_origin;
+    const LogicalPoint top_left{frame_origin.x + insets.left, frame_origin.y + insets.top};
 
     const CGFloat bottom = NSMaxY(bounds) - static_cast<CGFloat>(top_left.y) - inner.height;
     const NSRect content = NSMakeRect(static_cast<CGFloat>(top_left.x), bottom, inner.width, inner.height);
