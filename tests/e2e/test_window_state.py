@@ -85,11 +85,19 @@ class UnderWindowManagerTest(LaunchesMixin, ShellTestCase):
 
     def moved(self, window):
         """Move and resize main as the user would, and wait until that is saved; return main then."""
+        self.wait_saved("main's first state", lambda s: True)
+        before = os.stat(state_path(self.profile))
         self.windows.request_geometry(window.id, *MOVED)
         moved = wait_for(lambda: (lambda w: w if w.size == MOVED[2:] else None)(self.windows.info(window.id)),
                          EVENT_TIMEOUT, f"main to become {MOVED[2:]}")
         self.wait_saved("the new size and place",
                         lambda s: (s["width"], s["height"]) == MOVED[2:] and (s["x"], s["y"]) != centred(MAIN_SIZE))
+        # Written to a file of its own and renamed over the old one, never rewritten in place: a reader sees
+        # one whole state or the other. No temporary file stays behind (one may be there during a save).
+        self.assertNotEqual(os.stat(state_path(self.profile)).st_ino, before.st_ino)
+        folder = os.path.dirname(state_path(self.profile))
+        wait_for(lambda: os.listdir(folder) == ["window-main.json"], EVENT_TIMEOUT,
+                 lambda: f"only the state file in {folder} (now: {os.listdir(folder)})")
         return self.windows.info(moved.id)
 
     def test_size_and_position_survive_a_relaunch(self):
