@@ -7,6 +7,7 @@ fuzz/corpus/url/: every urltestdata.json input, alone and as "input NUL base" wh
 each base alone, and every toascii.json input as the host of an https and of a non-special URL.
 fuzz/corpus/start_url/: the same texts as MARBLECK_DESKTOP_URL values, each followed by a NUL and
 a navigation target, plus the unset variable and bytes that are not UTF-8.
+fuzz/corpus/window_state/: a whole window state file, its damaged forms and values at their limits.
 
 Files are named by the SHA-1 of their bytes, as libFuzzer names what it adds, so running the script
 again rewrites the same files. Files of other names (kept findings) are left alone.
@@ -67,6 +68,25 @@ def start_url_seeds(texts):
     return seeds
 
 
+# Window state files: a whole one, each kind of damage, and values at and past their limits.
+TYPICAL_STATE = (b'{"format":1,"x":240,"y":90,"width":1440,"height":900,'
+                 b'"maximized":false,"fullscreen":false,"zoom":1.0}\n')
+WINDOW_STATE_SEEDS = {
+    TYPICAL_STATE,
+    TYPICAL_STATE[:40],
+    b"",
+    b"[]",
+    b"{}",
+    b'{"format":2}',
+    TYPICAL_STATE.replace(b'"x":240', b'"x":-1000000').replace(b'"width":1440', b'"width":1000000'),
+    TYPICAL_STATE.replace(b'"x":240', b'"x":18446744073709551615'),
+    TYPICAL_STATE.replace(b'"zoom":1.0', b'"zoom":1e308'),
+    TYPICAL_STATE.replace(b'"maximized":false', b'"maximized":1'),
+    TYPICAL_STATE.replace(b'"width":1440', b'"width":"1440"'),
+    b"\xef\xbb\xbf" + TYPICAL_STATE,
+}
+
+
 def write(directory, seeds):
     os.makedirs(directory, exist_ok=True)
     for name in os.listdir(directory):
@@ -85,6 +105,7 @@ def main():
     url_seeds, texts = conformance_texts(conformance)
     write(os.path.join(HERE, "corpus", "url"), url_seeds)
     write(os.path.join(HERE, "corpus", "start_url"), start_url_seeds(texts))
+    write(os.path.join(HERE, "corpus", "window_state"), WINDOW_STATE_SEEDS)
 
 
 if __name__ == "__main__":

@@ -45,9 +45,10 @@ LogicalPoint keep_inside(LogicalPoint origin, Size size, const LogicalRect& area
                         keep_inside_1d(origin.y, size.height, area.y, area.height)};
 }
 
-LogicalPoint centred_in(const LogicalRect& area, Size inner, std::int32_t scale) {
+LogicalPoint centred_in(const LogicalRect& monitor, const LogicalRect& area, Size inner, std::int32_t scale) {
     const std::int64_t factor = scale < 1 ? 1 : scale;
-    const PixelRect pixels{area.x * factor, area.y * factor, area.width * factor, area.height * factor};
+    const PixelRect pixels{monitor.x * factor, monitor.y * factor, monitor.width * factor,
+                           monitor.height * factor};
     return keep_inside(centred_origin(pixels, inner, scale), inner, area);
 }
 

@@ -30,9 +30,11 @@ Size fit_size(Size wanted, Size area);
 // larger than the area in one direction starts at the area's edge in that direction.
 LogicalPoint keep_inside(LogicalPoint origin, Size size, const LogicalRect& area);
 
-// The origin of `inner` centred on `area` with the pixel arithmetic of centred_origin at `scale`, then kept
-// inside the area: a window that fits lies wholly on the area, and one that does not starts at its top-left.
-LogicalPoint centred_in(const LogicalRect& area, Size inner, std::int32_t scale);
+// The origin of `inner` centred on `monitor` (its whole bounds) with the pixel arithmetic of centred_origin
+// at `scale`, then kept inside `area`, the monitor's work area: wherever the centred window lies within the
+// work area the result is exactly centred_origin's, and a window that does not fit starts at the area's
+// top-left.
+LogicalPoint centred_in(const LogicalRect& monitor, const LogicalRect& area, Size inner, std::int32_t scale);
 
 // A framed window on `area`: its inner size fitted so that the frame fits too (unless it cannot be resized),
 // and the frame's origin kept inside the area. `frame_origin` is where the frame's top-left corner is now.

@@ -1,5 +1,6 @@
-"""Checks the harness on its own, with a small X client standing in for the shell: the display,
-window reading, the close request, focus, screenshots, the server's routes and reports, the proxy."""
+"""Checks the harness on its own, with a small X client standing in for the shell: the display (its size,
+its window manager), window reading, the close request, focus, screenshots, the server's routes and
+reports, the proxy."""
 
 import json
 import os
@@ -77,6 +78,29 @@ class HarnessTest(unittest.TestCase):
         decoy = windows.focus_other_window()
         self.assertEqual(windows.focused(), decoy)
         self.assertNotIn(decoy, [w.id for w in windows.toplevels()])
+        windows.request_close(info.id)
+        self.assertEqual(client.wait_exit(10), 0)
+
+    def test_screen_size_and_window_manager(self):
+        display = Display(self.workdir, (1024, 600))
+        self.addCleanup(display.stop)
+        display.start_window_manager()
+        windows = Windows(display.name, managed=True)
+        self.addCleanup(windows.close)
+        script = os.path.join(self.workdir, "stand_in.py")
+        with open(script, "w") as out:
+            out.write(STAND_IN)
+        client = Shell(sys.executable, shell_env(display, Profile(os.path.join(self.workdir, "p"))), self.workdir,
+                       args=[script])
+        self.addCleanup(client.stop)
+        # The manager lists the client and maps it; it is read on the root, not in its frame.
+        info = windows.wait_window(10, title="Stand-in", viewable=True)
+        self.assertEqual(info.size, (420, 300))
+        self.assertTrue(0 <= info.x and info.x + info.width <= 1024 and 0 <= info.y and info.y + info.height <= 600,
+                        info)
+        image = screenshot(display)
+        self.assertEqual((image.width, image.height), (1024, 600))
+        self.assertEqual(image.pixel(info.x + 10, info.y + 10), (255, 0, 0))
         windows.request_close(info.id)
         self.assertEqual(client.wait_exit(10), 0)
 

@@ -4,6 +4,7 @@ launch's geometry with one line."""
 
 import json
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -12,7 +13,9 @@ from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.shell import DIAGNOSTIC_PREFIX  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
-from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN_SIZE, TITLE, WM_CLASS_INSTANCE, centred  # noqa: E402
+from harness.server import Gate  # noqa: E402
+from product import (EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN_SIZE, SPLASH_SIZE, TITLE, WM_CLASS_INSTANCE,  # noqa: E402
+                     centred)
 
 DAMAGED_LINE = DIAGNOSTIC_PREFIX + "ignored a damaged window state, which will be replaced: "
 UNREADABLE_LINE = DIAGNOSTIC_PREFIX + "could not read the window state: "
@@ -39,6 +42,21 @@ def read_state(path):
 
 
 class LaunchesMixin:
+    def run_x(self, *argv):
+        return subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
+                              check=True, timeout=30, capture_output=True).stdout
+
+    def press(self, window, *keys):
+        self.run_x("xdotool", "windowfocus", "--sync", str(window.id))
+        wait_for(lambda: self.windows.focused() == window.id, EVENT_TIMEOUT, "the window to take the focus")
+        self.run_x("xdotool", "key", *keys)
+
+    def launch_in_state(self, name, what, state):
+        """Launch and return main once it is on screen with `state` (a WindowInfo predicate)."""
+        self.shell = self.launch(self.server_url, name=name)
+        return wait_for(lambda: [w for w in self.windows.find(title=TITLE, pid=self.shell.pid, viewable=True)
+                                 if state(w)], LAUNCH_TIMEOUT, f"main to open {what}")[0]
+
     def launch_main(self, name, **criteria):
         """Launch on the test's service page and return main once it is on screen."""
         self.shell = self.launch(self.server_url, name=name)
@@ -67,11 +85,19 @@ class UnderWindowManagerTest(LaunchesMixin, ShellTestCase):
 
     def moved(self, window):
         """Move and resize main as the user would, and wait until that is saved; return main then."""
+        self.wait_saved("main's first state", lambda s: True)
+        before = os.stat(state_path(self.profile))
         self.windows.request_geometry(window.id, *MOVED)
         moved = wait_for(lambda: (lambda w: w if w.size == MOVED[2:] else None)(self.windows.info(window.id)),
                          EVENT_TIMEOUT, f"main to become {MOVED[2:]}")
         self.wait_saved("the new size and place",
                         lambda s: (s["width"], s["height"]) == MOVED[2:] and (s["x"], s["y"]) != centred(MAIN_SIZE))
+        # Written to a file of its own and renamed over the old one, never rewritten in place: a reader sees
+        # one whole state or the other. No temporary file stays behind (one may be there during a save).
+        self.assertNotEqual(os.stat(state_path(self.profile)).st_ino, before.st_ino)
+        folder = os.path.dirname(state_path(self.profile))
+        wait_for(lambda: os.listdir(folder) == ["window-main.json"], EVENT_TIMEOUT,
+                 lambda: f"only the state file in {folder} (now: {os.listdir(folder)})")
         return self.windows.info(moved.id)
 
     def test_size_and_position_survive_a_relaunch(self):
@@ -95,13 +121,36 @@ class UnderWindowManagerTest(LaunchesMixin, ShellTestCase):
                          "the normal size and place are kept while maximised")
         self.close_and_wait(first)
 
-        self.shell = self.launch(self.server_url, name="second")
-        second = wait_for(lambda: [w for w in self.windows.find(title=TITLE, pid=self.shell.pid, viewable=True)
-                                   if w.maximized], LAUNCH_TIMEOUT, "main to open maximised")[0]
+        second = self.launch_in_state("second", "maximised", lambda w: w.maximized)
         self.windows.request_maximized(second.id, False)
         restored = wait_for(lambda: (lambda w: w if not w.maximized and w.size == MOVED[2:] else None)(
             self.windows.info(second.id)), EVENT_TIMEOUT, "main to come back to its normal size")
         self.assertEqual(restored.position, moved.position)
+
+
+    def test_full_screen_survives_a_relaunch(self):
+        first = self.launch_main("first", size=MAIN_SIZE)
+        self.windows.request_fullscreen(first.id, True)
+        wait_for(lambda: self.windows.info(first.id).fullscreen, EVENT_TIMEOUT, "main to be full screen")
+        self.wait_saved("the full-screen state", lambda s: s["fullscreen"])
+        self.close_and_wait(first)
+
+        second = self.launch_in_state("second", "full screen", lambda w: w.fullscreen)
+        self.assertEqual(second.size, self.screen)
+        self.windows.request_fullscreen(second.id, False)
+        wait_for(lambda: (lambda w: not w.fullscreen and w.size == MAIN_SIZE)(self.windows.info(second.id)),
+                 EVENT_TIMEOUT, "main to come back to its normal size")
+
+    def test_quitting_right_after_a_move_keeps_it(self):
+        first = self.launch_main("first", size=MAIN_SIZE)
+        self.windows.request_geometry(first.id, *MOVED)
+        moved = wait_for(lambda: (lambda w: w if w.size == MOVED[2:] else None)(self.windows.info(first.id)),
+                         EVENT_TIMEOUT, f"main to become {MOVED[2:]}")
+        self.press(moved, "ctrl+q")
+        self.assertEqual(self.shell.wait_exit(EVENT_TIMEOUT), 0)
+
+        second = self.launch_main("second", size=MOVED[2:])
+        self.assertEqual(second.position, moved.position)
 
 
 class WithoutWindowManagerTest(LaunchesMixin, ShellTestCase):
@@ -123,6 +172,20 @@ class WithoutWindowManagerTest(LaunchesMixin, ShellTestCase):
         self.assertEqual(report.data["inner_width"], 960, report.data)
         self.close_and_wait(window)
         self.assertEqual(read_state(state_path(self.profile))["zoom"], 1.5)
+
+    def test_a_place_on_a_monitor_that_has_gone_comes_back_onto_the_screen(self):
+        # Saved on a second monitor to the right of this 1920x1080 one, and larger than this one.
+        self.write_state(json.dumps({"format": 1, "x": 2500, "y": 300, "width": 2400, "height": 1300,
+                                     "maximized": False, "fullscreen": False, "zoom": 1}).encode())
+        window = self.launch_main("launch", size=(1920, 1080))
+        self.assertEqual(window.position, (0, 0))
+        self.assertEqual(self.shell.diagnostics(), [])
+
+    def test_a_place_partly_off_the_screen_is_moved_onto_it(self):
+        self.write_state(json.dumps({"format": 1, "x": 1500, "y": -200, "width": 1100, "height": 800,
+                                     "maximized": False, "fullscreen": False, "zoom": 1}).encode())
+        window = self.launch_main("launch", size=(1100, 800))
+        self.assertEqual(window.position, (1920 - 1100, 0))
 
     def check_first_launch_geometry(self, expected_line):
         window = self.launch_main("launch", size=MAIN_SIZE)
@@ -154,6 +217,18 @@ class WithoutWindowManagerTest(LaunchesMixin, ShellTestCase):
         lines = self.shell.diagnostics()
         self.assertEqual(len(lines), 2, lines)
         self.assertTrue(lines[1].startswith(UNSAVED_LINE), lines)
+
+    def test_quitting_during_the_boot_screen_keeps_the_first_geometry(self):
+        gate = Gate()
+        self.service.add("/", page(WIDTH_ONCE_SHOWN), gate=gate)
+        self.shell = self.launch(self.server_url)
+        splash = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, title=TITLE, size=SPLASH_SIZE)
+        self.service.wait_request("/", EVENT_TIMEOUT)
+        self.press(splash, "ctrl+q")
+        self.assertEqual(self.shell.wait_exit(EVENT_TIMEOUT), 0)
+        state = read_state(state_path(self.profile))
+        self.assertEqual((state["x"], state["y"], state["width"], state["height"]), (*centred(MAIN_SIZE), *MAIN_SIZE))
+        self.assertEqual((state["maximized"], state["fullscreen"], state["zoom"]), (False, False, 1.0))
 
     def test_relative_state_home_falls_back_to_the_home_folder(self):
         self.shell = self.launch(self.server_url, env={"XDG_STATE_HOME": "relative-state"})

@@ -6,7 +6,7 @@
 
 #include "toolkit/cocoa/foundation_values.hpp"
 #include "toolkit/cocoa/toolkit_window.h"
-#include "toolkit/centring.hpp"
+#include "toolkit/fitting.hpp"
 
 namespace toolkit::cocoa {
 namespace {
@@ -20,25 +20,45 @@ NSWindowStyleMask style_for(const WindowDescription& description) {
     return style;
 }
 
-std::int64_t to_pixels(CGFloat points, std::int32_t scale) {
-    return static_cast<std::int64_t>(std::llround(points * scale));
+std::int64_t rounded(CGFloat points) {
+    return static_cast<std::int64_t>(std::llround(points));
 }
 
-// Puts the requested content size in the middle of the primary screen's full bounds, computed in pixels as
-// on every platform. NSScreen.screens[0] is the primary screen (the one with the menu bar); AppKit's screen
-// coordinates start at its bottom-left corner and grow upwards, so the top-left result is turned around.
-void centre_on_primary_screen(NSWindow* window, Size inner) {
+// Puts the content in the middle of the primary screen's full bounds, computed in pixels as on every
+// platform, and keeps the window with its title bar within the screen's work area (its visibleFrame: less the
+// menu bar and the Dock); a resizable window's size and minimum are first fitted to what the title bar leaves
+// of that area. NSScreen.screens[0] is the primary screen (the one with the menu bar); AppKit's screen
+// coordinates start at its bottom-left corner and grow upwards, so they are turned around for the shared
+// top-left arithmetic and back.
+void place_on_primary_screen(NSWindow* window, const WindowDescription& description) {
     NSArray<NSScreen*>* screens = NSScreen.screens;
     if (screens.count == 0) return;  // no display: AppKit's own placement stands
     NSScreen* primary = screens[0];
     const NSRect bounds = primary.frame;
+    const NSRect visible = primary.visibleFrame;
     // macOS backing scale factors are whole numbers (1 or 2).
     const auto scale =
         std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(primary.backingScaleFactor)));
 
-    const PixelRect monitor{to_pixels(NSMinX(bounds), scale), 0, to_pixels(NSWidth(bounds), scale),
-                                 to_pixels(NSHeight(bounds), scale)};
-    const LogicalPoint top_left = centred_origin(monitor, inner, scale);
+    const LogicalRect monitor{rounded(NSMinX(bounds)), 0, rounded(NSWidth(bounds)),
+                              rounded(NSHeight(bounds))};
+    const LogicalRect area{rounded(NSMinX(visible)), rounded(NSMaxY(bounds) - NSMaxY(visible)),
+                           rounded(NSWidth(visible)), rounded(NSHeight(visible))};
+    // What the title bar and borders add round the content, from AppKit's own frame for a probe content.
+    const NSRect probe = [window frameRectForContentRect:NSMakeRect(0, 0, 100, 100)];
+    const FrameInsets insets{rounded(-NSMinX(probe)), rounded(NSMaxX(probe) - 100),
+                             rounded(NSMaxY(probe) - 100), rounded(-NSMinY(probe))};
+
+    const Size inner = fit_framed(description.inner_size, description.resizable, {}, insets, area).inner;
+    if (description.resizable && description.min_inner_size) {
+        const Size minimum = fit_framed_minimum(*description.min_inner_size, insets, area);
+        window.contentMinSize = NSMakeSize(minimum.width, minimum.height);
+    }
+    const LogicalPoint centred = centred_in(monitor, area, inner, scale);
+    const LogicalPoint frame_origin =
+        fit_framed(inner, false, {centred.x - insets.left, centred.y - insets.top}, insets, area)
+            .frame_origin;
+    const LogicalPoint top_left{frame_origin.x + insets.left, frame_origin.y + insets.top};
 
     const CGFloat bottom = NSMaxY(bounds) - static_cast<CGFloat>(top_left.y) - inner.height;
     const NSRect content = NSMakeRect(static_cast<CGFloat>(top_left.x), bottom, inner.width, inner.height);
@@ -66,7 +86,18 @@ NSWindow* make_native_window(const WindowDescription& description) {
         window.opaque = NO;
         window.backgroundColor = NSColor.clearColor;
     }
-    if (description.centred) centre_on_primary_screen(window, description.inner_size);
+    if (description.centred) place_on_primary_screen(window, description);
+    // AppKit's frame autosave: naming the frame loads the one saved under that name, if any, in place of the
+    // placement above, and from then on AppKit saves every move and resize in the user defaults.
+    if (description.remembered_state) {
+        NSString* name = to_ns_string(description.remembered_state->name);
+        if (name != nil && [window setFrameAutosaveName:name]) {
+            // A frame saved on a screen that has gone since comes back onto the primary screen.
+            NSScreen* screen = window.screen != nil ? window.screen : NSScreen.screens.firstObject;
+            if (screen != nil)
+                [window setFrame:[window constrainFrameRect:window.frame toScreen:screen] display:NO];
+        }
+    }
     return window;
 }
 

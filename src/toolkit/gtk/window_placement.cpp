@@ -47,7 +47,10 @@ std::optional<Placement> centred_on_primary(GtkWindow* window, const WindowDescr
         placement.inner = fit_size(description.inner_size, room);
         if (placement.minimum) placement.minimum = fit_size(*placement.minimum, room);
     }
-    placement.origin = centred_in(area, placement.inner, gdk_monitor_get_scale_factor(monitor));
+    GdkRectangle bounds;
+    gdk_monitor_get_geometry(monitor, &bounds);  // in logical points
+    const LogicalRect whole{bounds.x, bounds.y, bounds.width, bounds.height};
+    placement.origin = centred_in(whole, area, placement.inner, gdk_monitor_get_scale_factor(monitor));
     return placement;
 }
 

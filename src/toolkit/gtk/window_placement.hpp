@@ -10,10 +10,10 @@
 
 namespace toolkit::gtk {
 
-// Before the window is shown. A centred window opens on the primary monitor; a remembered one, on the monitor
-// that holds most of it (the primary when that monitor has gone), at its remembered size and place, maximised
-// or full screen again when it was. A resizable window's size and minimum are fitted to the work area; a
-// window that cannot be resized keeps its size, and its position keeps its top-left on the area.
+// Before the window is shown. A centred window opens on the primary monitor; a remembered resizable one, on
+// the monitor that holds most of it (the primary when that monitor has gone), at its remembered size and
+// place, maximised or full screen again when it was. A resizable window's size and minimum are fitted to the
+// work area; a window that cannot be resized keeps its size, and its position keeps its top-left on the area.
 void place_window(GtkWindow* window, GtkBox* box, const WindowDescription& description,
                   const std::optional<backend::WindowState>& remembered);
 

@@ -146,6 +146,10 @@ class XSettings:
         self._process = display._helper(["xsettingsd", "-c", self._path], "xsettingsd.log")
         wait_for(lambda: self._served() is not None or self._process.poll() is not None,
                  STARTUP_TIMEOUT, "xsettingsd to own _XSETTINGS_S0")
+        # xsettingsd publishes its settings before it installs its SIGHUP handler, and a SIGHUP in between
+        # ends it: set() may signal only once the kernel shows the signal caught.
+        wait_for(lambda: self._catches_sighup() or self._process.poll() is not None,
+                 STARTUP_TIMEOUT, "xsettingsd to catch SIGHUP")
         if self._process.poll() is not None:
             raise RuntimeError("xsettingsd exited at start (see xsettingsd.log)")
         # A SIGHUP that arrives before xsettingsd has installed its handler ends it: reloads wait for that.
@@ -161,6 +165,16 @@ class XSettings:
                     if line.startswith("SigCgt:"):
                         return int(line.split()[1], 16) & (1 << (signal.SIGHUP - 1)) != 0
         except OSError:
+            pass
+        return False
+
+    def _catches_sighup(self):
+        try:
+            with open(f"/proc/{self._process.pid}/status", encoding="ascii") as status:
+                for line in status:
+                    if line.startswith("SigCgt:"):
+                        return int(line.split()[1], 16) & (1 << (signal.SIGHUP - 1)) != 0
+        except FileNotFoundError:
             pass
         return False
 

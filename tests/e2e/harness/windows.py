@@ -42,6 +42,10 @@ class WindowInfo:
         return {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"} <= self.net_wm_state
 
     @property
+    def fullscreen(self):
+        return "_NET_WM_STATE_FULLSCREEN" in self.net_wm_state
+
+    @property
     def position(self):
         return (self.x, self.y)
 
@@ -172,7 +176,12 @@ class Windows:
         return images
 
     def _toplevel_of(self, window):
+        clients = set()
+        if self._managed:
+            clients = set(self._property(self._root, self._net_client_list, Xatom.WINDOW) or [])
         while True:
+            if window.id in clients:
+                return window
             tree = window.query_tree()
             if tree.parent.id in (0, self._root.id):
                 return window
@@ -211,14 +220,21 @@ class Windows:
         window.configure(x=x, y=y, width=width, height=height)
         self._x.flush()
 
+    def _request_state(self, window_id, on, first, second=0):
+        window = self._x.create_resource_object("window", window_id)
+        message = event.ClientMessage(window=window, client_type=self._net_wm_state,
+                                      data=(32, [1 if on else 0, first, second, 1, 0]))
+        self._root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self._x.flush()
+
     def request_maximized(self, window_id, maximized):
         """Ask the window manager to maximise the window or to give it back its normal size, as its
         maximise button does (a _NET_WM_STATE client message to the root)."""
-        window = self._x.create_resource_object("window", window_id)
-        message = event.ClientMessage(window=window, client_type=self._net_wm_state,
-                                      data=(32, [1 if maximized else 0, *self._maximized, 1, 0]))
-        self._root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-        self._x.flush()
+        self._request_state(window_id, maximized, *self._maximized)
+
+    def request_fullscreen(self, window_id, fullscreen):
+        """Ask the window manager to make the window full screen, or to end that (_NET_WM_STATE)."""
+        self._request_state(window_id, fullscreen, self._x.intern_atom("_NET_WM_STATE_FULLSCREEN"))
 
     def focus_other_window(self, timeout=10):
         """Map a window of the test's own over the screen's top-left corner and give it the focus,

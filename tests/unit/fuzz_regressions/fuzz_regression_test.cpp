@@ -10,6 +10,7 @@
 
 #include "start_url_properties.hpp"
 #include "url_properties.hpp"
+#include "window_state_properties.hpp"
 
 namespace {
 
@@ -45,5 +46,9 @@ void replay(const char* target, Check check) {
 TEST(FuzzRegressions, UrlCorpusHoldsEveryProperty) { replay("url", &fuzz::check_url_properties); }
 
 TEST(FuzzRegressions, StartUrlCorpusHoldsEveryProperty) { replay("start_url", &fuzz::check_start_url_properties); }
+
+TEST(FuzzRegressions, WindowStateCorpusHoldsEveryProperty) {
+    replay("window_state", &fuzz::check_window_state_properties);
+}
 
 }  // namespace

@@ -120,6 +120,24 @@ TEST_F(SetupHookTest, MainIsTheHiddenServiceWindowWithTheMarkerAndItsCallbacks) 
     EXPECT_TRUE(main.on_download);
 }
 
+TEST_F(SetupHookTest, OnlyMainRemembersItsStateAndEachProblemIsOneLine) {
+    ASSERT_TRUE(run_hook());
+    EXPECT_FALSE(app->window("splash")->description().remembered_state);
+    const auto& remembered = app->window("main")->description().remembered_state;
+    ASSERT_TRUE(remembered);
+    EXPECT_EQ(remembered->name, "main");
+    ASSERT_TRUE(remembered->on_problem);
+
+    remembered->on_problem(toolkit::StateProblem::damaged, "/state/window-main.json: not JSON");
+    remembered->on_problem(toolkit::StateProblem::unreadable, "/state/window-main.json: Permission denied");
+    remembered->on_problem(toolkit::StateProblem::unsaved, "/state: Read-only file system");
+    EXPECT_EQ(stderr_capture.text(),
+              "[marbleck-desktop] ignored a damaged window state, which will be replaced: "
+              "/state/window-main.json: not JSON\n"
+              "[marbleck-desktop] could not read the window state: /state/window-main.json: Permission denied\n"
+              "[marbleck-desktop] could not save the window state: /state: Read-only file system\n");
+}
+
 TEST_F(SetupHookTest, MainsCallbacksHandOffNewWindowsAndRevealOnAFinishedLoad) {
     ASSERT_TRUE(run_hook());
     auto main = app->window("main");

@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CentredCase {
     std::string name;
+    LogicalRect monitor;
     LogicalRect area;
     Size inner;
     std::int32_t scale;
@@ -75,25 +76,31 @@ class CentredInTest : public testing::TestWithParam<CentredCase> {};
 
 TEST_P(CentredInTest, CentresWhereItFitsAndStaysInside) {
     const CentredCase& c = GetParam();
-    EXPECT_EQ(centred_in(c.area, c.inner, c.scale), c.expected);
+    EXPECT_EQ(centred_in(c.monitor, c.area, c.inner, c.scale), c.expected);
 }
+
+const LogicalRect laptop{0, 0, 1280, 800};
 
 INSTANTIATE_TEST_SUITE_P(
     Areas, CentredInTest,
     testing::Values(
-        // Wherever the window fits, the result is exactly centred_origin's.
-        CentredCase{"MainOnFullHd", full_hd, {1440, 900}, 1, {240, 90}},
-        CentredCase{"BootOnFullHd", full_hd, {420, 300}, 1, {750, 390}},
-        CentredCase{"BootOnScaleTwo", {0, 0, 1920, 1080}, {420, 300}, 2, {750, 390}},
-        // A panel at the top: the middle of what is left, 27 + (773 - 300) / 2 = 263.
-        CentredCase{"BelowAPanel", laptop_with_panel, {420, 300}, 1, {430, 263}},
-        CentredCase{"OnTheRightMonitor", right_monitor, {1440, 900}, 1, {1840, 270}},
+        // Wherever the centred window lies in the work area, the result is exactly centred_origin's.
+        CentredCase{"MainOnFullHd", full_hd, full_hd, {1440, 900}, 1, {240, 90}},
+        CentredCase{"BootOnFullHd", full_hd, full_hd, {420, 300}, 1, {750, 390}},
+        CentredCase{"BootOnScaleTwo", full_hd, full_hd, {420, 300}, 2, {750, 390}},
+        CentredCase{
+            "OddRemainderAtScaleTwo", {0, 0, 1280, 720}, {0, 0, 1280, 720}, {421, 301}, 2, {429, 209}},
+        CentredCase{"OnTheRightMonitor", right_monitor, right_monitor, {1440, 900}, 1, {1840, 270}},
+        // A panel at the top that the centred window clears: still the middle of the whole monitor.
+        CentredCase{"PanelNotInTheWay", laptop, laptop_with_panel, {420, 300}, 1, {430, 250}},
+        // One that it does not clear: moved down just below it.
+        CentredCase{"PanelInTheWay", laptop, laptop_with_panel, {1280, 773}, 1, {0, 27}},
         // Fitted to the area first, the window fills it exactly.
-        CentredCase{"FittedMainOnSmallScreen", small_screen, {1024, 600}, 1, {0, 0}},
-        CentredCase{"FittedMainAtScaleTwo", {0, 0, 1280, 800}, {1280, 800}, 2, {0, 0}},
+        CentredCase{"FittedMainOnSmallScreen", small_screen, small_screen, {1024, 600}, 1, {0, 0}},
+        CentredCase{"FittedMainAtScaleTwo", laptop, laptop, {1280, 800}, 2, {0, 0}},
         // Not fitted (a window that cannot be resized): its top-left stays on the area.
-        CentredCase{"LargerThanTheAreaStartsAtItsOrigin", {0, 0, 1280, 800}, {1441, 900}, 1, {0, 0}},
-        CentredCase{"TallerThanAPanelledArea", laptop_with_panel, {420, 900}, 1, {430, 27}}),
+        CentredCase{"LargerThanTheAreaStartsAtItsOrigin", laptop, laptop, {1441, 900}, 1, {0, 0}},
+        CentredCase{"TallerThanAPanelledArea", laptop, laptop_with_panel, {420, 900}, 1, {430, 27}}),
     [](const testing::TestParamInfo<CentredCase>& info) { return info.param.name; });
 
 // Borders of 1 and a title bar of 19 above, as a common window manager theme draws them.
