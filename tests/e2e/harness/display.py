@@ -74,6 +74,22 @@ class Display:
             raise RuntimeError("xcompmgr exited at start (see xcompmgr.log)")
         return process
 
+    def start_window_manager(self):
+        """Run openbox. Top-level windows then sit inside its frames, so Windows.find no longer sees
+        them by title: tests under it read what they need from the page's reports."""
+        process = self._helper(["openbox", "--sm-disable"], "openbox.log")
+        connection = xdisplay.Display(self.name)
+        try:
+            check = connection.intern_atom("_NET_SUPPORTING_WM_CHECK")
+            root = connection.screen().root
+            wait_for(lambda: root.get_full_property(check, 0) is not None or process.poll() is not None,
+                     STARTUP_TIMEOUT, "openbox to announce itself on the root window")
+        finally:
+            connection.close()
+        if process.poll() is not None:
+            raise RuntimeError("openbox exited at start (see openbox.log)")
+        return process
+
     def start_xsettings(self, settings):
         """Run xsettingsd serving `settings` (see XSettings) and return the XSettings handle."""
         return XSettings(self, settings)
