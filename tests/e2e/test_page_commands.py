@@ -25,11 +25,22 @@ const tell = () => {{
 addEventListener('load', () => {{ tell(); setInterval(tell, 50); }});
 """
 
+# Reports what is selected and in which paragraph, numbered in the page's order. Ctrl+F is the page's when
+# TAKE_FIND is set.
 FIND_SCRIPT = f"""
-document.addEventListener('selectionchange', () => ({REPORT_JS})({{selection: String(getSelection())}}));
+let n = 0;
+document.addEventListener('selectionchange', () => {{
+  const anchor = getSelection().anchorNode;
+  const where = anchor && anchor.parentElement && anchor.parentElement.id;
+  ({REPORT_JS})({{n: ++n, selection: String(getSelection()), where}});
+}});
+addEventListener('keydown', (event) => {{
+  if (window.TAKE_FIND && event.ctrlKey && event.key === 'f') event.preventDefault();
+  if (event.key === 'F2') ({REPORT_JS})({{keydown: event.key}});
+}});
 addEventListener('load', () => ({REPORT_JS})({{loaded: true}}));
 """
-FIND_BODY = "<p>A marble, a stone.</p><p>Marble again.</p><p>The last marble here.</p>"
+FIND_BODY = "<p id=p1>A marble, a stone.</p><p id=p2>Marble again.</p><p id=p3>The last marble here.</p>"
 
 # "/" sends main on to "/second" once per session; every page tells where it is shown.
 HISTORY_SCRIPT = f"""
@@ -112,6 +123,50 @@ class PageCommandsTest(ShellTestCase):
         self.run_x("xdotool", "key", "BackSpace")
         wait_node(self.display, bus, EVENT_TIMEOUT, "the bar to count 3 matches again", role="label",
                   text="3 matches")
+        self.assertTrue(shell.running())
+
+    @staticmethod
+    def selected_in(server):
+        reports = [r.data for r in server.reports(lambda data: "where" in data)]
+        latest = max(reports, key=lambda data: data["n"]) if reports else None
+        return latest and str(latest["selection"]).lower() == "marble" and latest["where"]
+
+    def test_find_next_and_previous_move_through_the_matches_and_wrap(self):
+        bus = self.session_bus()
+        server, shell, main = self.revealed({"/": page(FIND_SCRIPT, body=FIND_BODY)}, env=bus.env())
+        server.wait_report({"loaded": True}, EVENT_TIMEOUT)
+        self.focus(main)
+        self.run_x("xdotool", "key", "ctrl+f")
+        wait_node(self.display, bus, EVENT_TIMEOUT, "the find field to take the focus", role="text",
+                  name="Search", showing=True)
+        self.run_x("xdotool", "type", "marble")
+        wait_for(lambda: self.selected_in(server) == "p1", EVENT_TIMEOUT, "the first match selected")
+        # From the field, and (F3) through the menu's own keys.
+        for key, where in (("ctrl+g", "p2"), ("F3", "p3"), ("Return", "p1"), ("ctrl+shift+g", "p3"),
+                           ("shift+F3", "p2")):
+            with self.subTest(key=key):
+                self.run_x("xdotool", "key", key)
+                wait_for(lambda: self.selected_in(server) == where, EVENT_TIMEOUT,
+                         lambda: f"the match in {where} selected (now {self.selected_in(server)})")
+        # Escape closes the bar and gives the page the keys again.
+        self.run_x("xdotool", "key", "Escape")
+        wait_node(self.display, bus, EVENT_TIMEOUT, "the find field gone", role="text", name="Search",
+                  showing=False)
+        self.run_x("xdotool", "key", "F2")
+        server.wait_report({"keydown": "F2"}, EVENT_TIMEOUT)
+        self.assertTrue(shell.running())
+
+    def test_a_page_that_takes_control_f_keeps_the_find_bar_closed(self):
+        bus = self.session_bus()
+        script = "window.TAKE_FIND = true;" + FIND_SCRIPT
+        server, shell, main = self.revealed({"/": page(script, body=FIND_BODY)}, env=bus.env())
+        server.wait_report({"loaded": True}, EVENT_TIMEOUT)
+        self.focus(main)
+        # F2 closes the round: it reaches the page only once the shell is done with Ctrl+F.
+        self.run_x("xdotool", "key", "ctrl+f", "F2")
+        server.wait_report({"keydown": "F2"}, EVENT_TIMEOUT)
+        field = wait_node(self.display, bus, EVENT_TIMEOUT, "the find field", role="text", name="Search")
+        self.assertEqual([node.showing for node in field], [False])
         self.assertTrue(shell.running())
 
     # Reload

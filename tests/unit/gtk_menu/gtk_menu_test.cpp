@@ -289,6 +289,21 @@ TEST(GtkPageControls, ZoomKeysStepTheViewsZoomLevel) {
     }
 }
 
+TEST(GtkPageControls, EveryZoomChangeIsToldThroughTheZoomLevelProperty) {
+    const Built built("Marbleck", /*with_bar=*/true, /*with_view=*/true);
+    std::vector<double> told;
+    g_signal_connect(built.view, "notify::zoom-level",
+                     G_CALLBACK(+[](GObject* view, GParamSpec*, gpointer data) {
+                         static_cast<std::vector<double>*>(data)->push_back(
+                             webkit_web_view_get_zoom_level(WEBKIT_WEB_VIEW(view)));
+                     }),
+                     &told);
+    press(built, GDK_KEY_plus, GDK_CONTROL_MASK);
+    press(built, GDK_KEY_0, GDK_CONTROL_MASK);
+    EXPECT_EQ(told, (std::vector<double>{1.1, 1.0}));
+    g_signal_handlers_disconnect_by_data(built.view, &told);
+}
+
 TEST(GtkPageControls, ZoomStopsAtItsLimits) {
     const Built built("Marbleck", /*with_bar=*/true, /*with_view=*/true);
     for (int i = 0; i < 40; ++i) press(built, GDK_KEY_plus, GDK_CONTROL_MASK);
