@@ -133,6 +133,10 @@ class FullScreenMenuBarTest(ShellTestCase):
         return subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
                               check=True, timeout=30, capture_output=True).stdout
 
+    def main_focused(self):
+        focused = self.windows.info(int(self.run_x("xdotool", "getwindowfocus")))
+        return focused is not None and focused.title == MAIN["title"] and focused.size == MAIN_SIZE
+
     @staticmethod
     def size(server):
         reports = [r.data for r in server.reports(lambda data: "height" in data)]
@@ -150,9 +154,8 @@ class FullScreenMenuBarTest(ShellTestCase):
         # The page fills main below the menu bar: as wide as main, less high.
         windowed = self.wait_size(server, lambda size: size and size[0] == MAIN_SIZE[0] and 0 < size[1] < MAIN_SIZE[1],
                                   "the page at main's width under the menu bar")
-        # The window manager gives the revealed main the focus.
-        wait_for(lambda: self.run_x("xdotool", "getwindowfocus", "getwindowname").strip() == b"Marbleck",
-                 LAUNCH_TIMEOUT, "main to take the focus")
+        # The window manager gives the revealed main the focus (splash, of the same title, may have it first).
+        wait_for(self.main_focused, LAUNCH_TIMEOUT, "main to take the focus")
         for enter, leave in (("F11", "F11"), ("f", "x")):
             with self.subTest(enter=enter):
                 self.run_x("xdotool", "key", enter)
