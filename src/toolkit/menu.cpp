@@ -11,9 +11,7 @@ MenuItem item(std::string title, StandardAction action, std::optional<Shortcut> 
     return MenuItem{std::move(title), action, shortcut, std::move(alternatives)};
 }
 
-Shortcut primary(char key) {
-    return Shortcut{key};
-}
+Shortcut primary(char key) { return Shortcut{key}; }
 Shortcut primary_shift(char key) {
     return Shortcut{key, true};
 }
@@ -27,51 +25,41 @@ Shortcut with_option(NamedKey key) {
     return Shortcut{'\0', false, true, false, false, key};
 }
 
+// The menus read as tables.
+// clang-format off
 MenuBar macos_menu(const std::string& name) {
     MenuBar bar;
-    bar.menus.push_back(
-        Menu{name,
-             MenuRole::application,
-             {
-                 item("About " + name, StandardAction::about),
-                 MenuItem::separator(),
-                 item("Services", StandardAction::services),
-                 MenuItem::separator(),
-                 item("Hide " + name, StandardAction::hide, primary('h')),
-                 item("Hide Others", StandardAction::hide_others, Shortcut{'h', false, true, false}),
-                 MenuItem::separator(),
-                 item("Quit " + name, StandardAction::quit, primary('q')),
-             }});
-    bar.menus.push_back(Menu{"File",
-                             MenuRole::file,
-                             {
-                                 item("C&lose Window", StandardAction::close_window, primary('w')),
-                             }});
-    bar.menus.push_back(Menu{"Edit",
-                             MenuRole::edit,
-                             {
-                                 item("Undo", StandardAction::undo, primary('z')),
-                                 item("Redo", StandardAction::redo, Shortcut{'z', true, false, false}),
-                                 MenuItem::separator(),
-                                 item("Cu&t", StandardAction::cut, primary('x')),
-                                 item("&Copy", StandardAction::copy, primary('c')),
-                                 item("&Paste", StandardAction::paste, primary('v')),
-                                 item("Select &All", StandardAction::select_all, primary('a')),
-                             }});
-    bar.menus.push_back(Menu{
-        "View",
-        MenuRole::view,
-        {
-            item("Toggle Full Screen", StandardAction::toggle_full_screen, Shortcut{'f', false, false, true}),
-        }});
-    bar.menus.push_back(Menu{"Window",
-                             MenuRole::window,
-                             {
-                                 item("&Minimize", StandardAction::minimize, primary('m')),
-                                 item("Zoom", StandardAction::zoom),
-                                 MenuItem::separator(),
-                                 item("C&lose Window", StandardAction::close_window, primary('w')),
-                             }});
+    bar.menus.push_back(Menu{name, MenuRole::application, {
+        item("About " + name, StandardAction::about),
+        MenuItem::separator(),
+        item("Services", StandardAction::services),
+        MenuItem::separator(),
+        item("Hide " + name, StandardAction::hide, primary('h')),
+        item("Hide Others", StandardAction::hide_others, Shortcut{'h', false, true, false}),
+        MenuItem::separator(),
+        item("Quit " + name, StandardAction::quit, primary('q')),
+    }});
+    bar.menus.push_back(Menu{"File", MenuRole::file, {
+        item("C&lose Window", StandardAction::close_window, primary('w')),
+    }});
+    bar.menus.push_back(Menu{"Edit", MenuRole::edit, {
+        item("Undo", StandardAction::undo, primary('z')),
+        item("Redo", StandardAction::redo, Shortcut{'z', true, false, false}),
+        MenuItem::separator(),
+        item("Cu&t", StandardAction::cut, primary('x')),
+        item("&Copy", StandardAction::copy, primary('c')),
+        item("&Paste", StandardAction::paste, primary('v')),
+        item("Select &All", StandardAction::select_all, primary('a')),
+    }});
+    bar.menus.push_back(Menu{"View", MenuRole::view, {
+        item("Toggle Full Screen", StandardAction::toggle_full_screen, Shortcut{'f', false, false, true}),
+    }});
+    bar.menus.push_back(Menu{"Window", MenuRole::window, {
+        item("&Minimize", StandardAction::minimize, primary('m')),
+        item("Zoom", StandardAction::zoom),
+        MenuItem::separator(),
+        item("C&lose Window", StandardAction::close_window, primary('w')),
+    }});
     bar.menus.push_back(Menu{"Help", MenuRole::help, {}});
     return bar;
 }
@@ -80,70 +68,53 @@ MenuBar macos_menu(const std::string& name) {
 // page zoom, which View holds.
 MenuBar linux_menu(const std::string& name) {
     MenuBar bar;
-    bar.menus.push_back(Menu{name,
-                             MenuRole::application,
-                             {
-                                 item("Quit " + name, StandardAction::quit, primary('q')),
-                             }});
-    bar.menus.push_back(Menu{"File",
-                             MenuRole::file,
-                             {
-                                 item("&Print\u2026", StandardAction::print, primary('p')),
-                                 MenuItem::separator(),
-                                 item("C&lose Window", StandardAction::close_window, primary('w')),
-                             }});
-    bar.menus.push_back(
-        Menu{"Edit",
-             MenuRole::edit,
-             {
-                 item("Undo", StandardAction::undo, primary('z')),
-                 item("Redo", StandardAction::redo, Shortcut{'z', true, false, false}),
-                 MenuItem::separator(),
-                 item("Cu&t", StandardAction::cut, primary('x')),
-                 item("&Copy", StandardAction::copy, primary('c')),
-                 item("&Paste", StandardAction::paste, primary('v')),
-                 item("Select &All", StandardAction::select_all, primary('a')),
-                 MenuItem::separator(),
-                 item("&Find", StandardAction::find, primary('f')),
-                 item("Find &Next", StandardAction::find_next, primary('g'), {bare(NamedKey::f3)}),
-                 item("Find Pre&vious", StandardAction::find_previous, primary_shift('g'),
-                      {with_shift(NamedKey::f3)}),
-             }});
-    bar.menus.push_back(
-        Menu{"View",
-             MenuRole::view,
-             {
-                 item("&Reload", StandardAction::reload, primary('r'), {bare(NamedKey::f5)}),
-                 item("&Force Reload", StandardAction::force_reload, primary_shift('r'),
-                      {with_shift(NamedKey::f5)}),
-                 MenuItem::separator(),
-                 item("Zoom &In", StandardAction::zoom_in, primary('+'), {primary('=')}),
-                 item("Zoom &Out", StandardAction::zoom_out, primary('-')),
-                 item("&Actual Size", StandardAction::actual_size, primary('0')),
-                 MenuItem::separator(),
-                 item("Toggle Full Screen", StandardAction::toggle_full_screen, bare(NamedKey::f11)),
-             }});
-    bar.menus.push_back(Menu{"Go",
-                             MenuRole::go,
-                             {
-                                 item("&Back", StandardAction::back, with_option(NamedKey::left)),
-                                 item("&Forward", StandardAction::forward, with_option(NamedKey::right)),
-                             }});
-    bar.menus.push_back(Menu{"Window",
-                             MenuRole::window,
-                             {
-                                 item("&Minimize", StandardAction::minimize, primary('m')),
-                                 item("Ma&ximize", StandardAction::zoom),
-                                 MenuItem::separator(),
-                                 item("C&lose Window", StandardAction::close_window, primary('w')),
-                             }});
-    bar.menus.push_back(Menu{"Help",
-                             MenuRole::help,
-                             {
-                                 item("About " + name, StandardAction::about),
-                             }});
+    bar.menus.push_back(Menu{name, MenuRole::application, {
+        item("Quit " + name, StandardAction::quit, primary('q')),
+    }});
+    bar.menus.push_back(Menu{"File", MenuRole::file, {
+        item("&Print\u2026", StandardAction::print, primary('p')),
+        MenuItem::separator(),
+        item("C&lose Window", StandardAction::close_window, primary('w')),
+    }});
+    bar.menus.push_back(Menu{"Edit", MenuRole::edit, {
+        item("Undo", StandardAction::undo, primary('z')),
+        item("Redo", StandardAction::redo, Shortcut{'z', true, false, false}),
+        MenuItem::separator(),
+        item("Cu&t", StandardAction::cut, primary('x')),
+        item("&Copy", StandardAction::copy, primary('c')),
+        item("&Paste", StandardAction::paste, primary('v')),
+        item("Select &All", StandardAction::select_all, primary('a')),
+        MenuItem::separator(),
+        item("&Find", StandardAction::find, primary('f')),
+        item("Find &Next", StandardAction::find_next, primary('g'), {bare(NamedKey::f3)}),
+        item("Find Pre&vious", StandardAction::find_previous, primary_shift('g'), {with_shift(NamedKey::f3)}),
+    }});
+    bar.menus.push_back(Menu{"View", MenuRole::view, {
+        item("&Reload", StandardAction::reload, primary('r'), {bare(NamedKey::f5)}),
+        item("&Force Reload", StandardAction::force_reload, primary_shift('r'), {with_shift(NamedKey::f5)}),
+        MenuItem::separator(),
+        item("Zoom &In", StandardAction::zoom_in, primary('+'), {primary('=')}),
+        item("Zoom &Out", StandardAction::zoom_out, primary('-')),
+        item("&Actual Size", StandardAction::actual_size, primary('0')),
+        MenuItem::separator(),
+        item("Toggle Full Screen", StandardAction::toggle_full_screen, bare(NamedKey::f11)),
+    }});
+    bar.menus.push_back(Menu{"Go", MenuRole::go, {
+        item("&Back", StandardAction::back, with_option(NamedKey::left)),
+        item("&Forward", StandardAction::forward, with_option(NamedKey::right)),
+    }});
+    bar.menus.push_back(Menu{"Window", MenuRole::window, {
+        item("&Minimize", StandardAction::minimize, primary('m')),
+        item("Ma&ximize", StandardAction::zoom),
+        MenuItem::separator(),
+        item("C&lose Window", StandardAction::close_window, primary('w')),
+    }});
+    bar.menus.push_back(Menu{"Help", MenuRole::help, {
+        item("About " + name, StandardAction::about),
+    }});
     return bar;
 }
+// clang-format on
 
 // Walks a stored title, handing each displayed character to `text` and each single "&" marker to `marked`
 // with the character it marks ('\0' at the end).
@@ -170,8 +141,7 @@ MenuBar default_menu(std::string_view product_name, MenuPlatform platform) {
 
 std::string display_title(std::string_view stored) {
     std::string shown;
-    walk_title(
-        stored, [&](char c) { shown += c; }, [](char) {});
+    walk_title(stored, [&](char c) { shown += c; }, [](char) {});
     return shown;
 }
 

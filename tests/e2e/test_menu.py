@@ -10,7 +10,7 @@ from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.server import Gate  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
-from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
+from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, MAIN_SIZE, SCREEN, SPLASH  # noqa: E402
 
 TEXT = "Marbleck clipboard check"
 
@@ -83,6 +83,86 @@ class MenuTest(ShellTestCase):
         self.run_x("xdotool", "key", "Escape")
         wait_for(lambda: not self.windows.info(opened[0].id) or not self.windows.info(opened[0].id).viewable,
                  EVENT_TIMEOUT, "the menu to close")
+        self.assertTrue(shell.running())
+
+    def test_the_help_menu_opens_about(self):
+        _, shell, main = self.revealed()
+        before = {w.id for w in self.windows.find(viewable=True)}
+        self.press(main, "F10")
+        first = wait_for(lambda: [w for w in self.windows.find(viewable=True) if w.id not in before],
+                         EVENT_TIMEOUT, "the application menu to open")
+        # From the first menu, Left wraps round to the last one, Help; it holds one item, About.
+        self.run_x("xdotool", "key", "Left")
+        first_ids = {w.id for w in first}
+        wait_for(lambda: [w for w in self.windows.find(viewable=True) if w.id not in before | first_ids],
+                 EVENT_TIMEOUT, "the Help menu to open")
+        self.run_x("xdotool", "key", "Down", "Return")
+        about = self.windows.wait_window(EVENT_TIMEOUT, title="About Marbleck", viewable=True)
+        self.windows.request_close(about.id)
+        wait_for(lambda: not self.windows.find(title="About Marbleck", viewable=True), EVENT_TIMEOUT,
+                 "the About window to close")
+        self.assertTrue(shell.running())
+
+
+# Reports the page's inner size whenever it changes, numbered in the page's order; "f" asks for the page's
+# own full screen and "x" leaves it.
+SIZE_SCRIPT = f"""
+let last = '', n = 0;
+const tell = () => {{
+  const size = innerWidth + 'x' + innerHeight;
+  if (size === last) return;
+  last = size;
+  ({REPORT_JS})({{n: ++n, width: innerWidth, height: innerHeight}});
+}};
+addEventListener('keydown', (event) => {{
+  if (event.key === 'f') document.documentElement.requestFullscreen();
+  if (event.key === 'x') document.exitFullscreen();
+}});
+addEventListener('load', () => {{ tell(); setInterval(tell, 50); }});
+"""
+
+
+class FullScreenMenuBarTest(ShellTestCase):
+    """Full screen needs a window manager: without one, nothing grants the request."""
+
+    def setUp(self):
+        super().setUp()
+        self.display.start_window_manager()
+
+    def run_x(self, *argv):
+        return subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
+                              check=True, timeout=30, capture_output=True).stdout
+
+    def main_focused(self):
+        focused = self.windows.info(int(self.run_x("xdotool", "getwindowfocus")))
+        return focused is not None and focused.title == MAIN["title"] and focused.size == MAIN_SIZE
+
+    @staticmethod
+    def size(server):
+        reports = [r.data for r in server.reports(lambda data: "height" in data)]
+        latest = max(reports, key=lambda data: data["n"]) if reports else None
+        return latest and (latest["width"], latest["height"])
+
+    def wait_size(self, server, predicate, what):
+        return wait_for(lambda: predicate(self.size(server)) and self.size(server), EVENT_TIMEOUT,
+                        lambda: f"{what} (page size now {self.size(server)})")
+
+    def test_f11_and_the_pages_own_full_screen_hide_the_menu_bar_until_they_end(self):
+        server = self.server()
+        server.add("/", page(SIZE_SCRIPT))
+        shell = self.launch(server.url("/"))
+        # The page fills main below the menu bar: as wide as main, less high.
+        windowed = self.wait_size(server, lambda size: size and size[0] == MAIN_SIZE[0] and 0 < size[1] < MAIN_SIZE[1],
+                                  "the page at main's width under the menu bar")
+        # The window manager gives the revealed main the focus (splash, of the same title, may have it first).
+        wait_for(self.main_focused, LAUNCH_TIMEOUT, "main to take the focus")
+        for enter, leave in (("F11", "F11"), ("f", "x")):
+            with self.subTest(enter=enter):
+                self.run_x("xdotool", "key", enter)
+                # Full screen with no menu bar: the page has the whole screen.
+                self.wait_size(server, lambda size: size == SCREEN, "the page to fill the screen")
+                self.run_x("xdotool", "key", leave)
+                self.wait_size(server, lambda size: size == windowed, f"the page back at {windowed}")
         self.assertTrue(shell.running())
 
 

@@ -38,8 +38,8 @@ GtkApp::GtkApp(BuilderConfig config, Context context, GObjectPtr<WebKitWebContex
 
 Result<> GtkApp::create_menu() {
     if (!config_.default_menu) return {};
-    auto menu = AppMenu::create(default_menu(context_.product_name, MenuPlatform::linux_desktop), context_.product_name, context_.version,
-                                [this] { quit(); });
+    auto menu = AppMenu::create(default_menu(context_.product_name, MenuPlatform::linux_desktop),
+                                context_.product_name, context_.version, [this] { quit(); });
     if (!menu) return base::Unexpected<Error>{std::move(menu).error()};
     menu_ = std::move(menu).value();
     return {};

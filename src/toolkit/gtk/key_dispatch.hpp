@@ -3,8 +3,8 @@
 // it the page), then to the window's mnemonics and accelerators (the menu's shortcuts, F10 for the menu
 // bar), then to its key bindings. A page that handles a shortcut itself (an editor's own undo, a canvas's
 // own select-all) keeps it from the menu; a shortcut the page leaves alone still reaches the menu.
-// Reserved shortcuts (closing a window, quitting) skip the page, as browsers keep them: no page can stop
-// the user from leaving it.
+// Reserved shortcuts (closing a window, quitting, going back and forward) skip the page, as browsers keep
+// them: no page can stop the user from leaving it.
 
 #include <gtk/gtk.h>
 

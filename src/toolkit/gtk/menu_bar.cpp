@@ -47,6 +47,13 @@ Accelerator linux_accelerator(const Shortcut& shortcut) {
     return Accelerator{key, GdkModifierType(modifiers)};
 }
 
+// Quit and Close Window, so that no page can keep the user in; Back and Forward, whose Alt+arrow keys the
+// engine takes for itself (as arrow keys) whether or not the page handles them.
+bool skips_the_page(StandardAction action) {
+    return action == StandardAction::quit || action == StandardAction::close_window ||
+           action == StandardAction::back || action == StandardAction::forward;
+}
+
 // Every key that does the item's work: the one its label shows first.
 std::vector<Accelerator> linux_accelerators(const MenuItem& item) {
     std::vector<Accelerator> accelerators;
@@ -77,20 +84,13 @@ WebKitWebView* editing_target(GtkWindow* window) {
 
 const char* editing_command(StandardAction action) {
     switch (action) {
-        case StandardAction::undo:
-            return WEBKIT_EDITING_COMMAND_UNDO;
-        case StandardAction::redo:
-            return WEBKIT_EDITING_COMMAND_REDO;
-        case StandardAction::cut:
-            return WEBKIT_EDITING_COMMAND_CUT;
-        case StandardAction::copy:
-            return WEBKIT_EDITING_COMMAND_COPY;
-        case StandardAction::paste:
-            return WEBKIT_EDITING_COMMAND_PASTE;
-        case StandardAction::select_all:
-            return WEBKIT_EDITING_COMMAND_SELECT_ALL;
-        default:
-            return nullptr;
+        case StandardAction::undo: return WEBKIT_EDITING_COMMAND_UNDO;
+        case StandardAction::redo: return WEBKIT_EDITING_COMMAND_REDO;
+        case StandardAction::cut: return WEBKIT_EDITING_COMMAND_CUT;
+        case StandardAction::copy: return WEBKIT_EDITING_COMMAND_COPY;
+        case StandardAction::paste: return WEBKIT_EDITING_COMMAND_PASTE;
+        case StandardAction::select_all: return WEBKIT_EDITING_COMMAND_SELECT_ALL;
+        default: return nullptr;
     }
 }
 
@@ -101,9 +101,7 @@ struct Activation {
     GtkWindow* window;  // for menu items; an accelerator is told its window when it fires
 };
 
-void free_activation(gpointer data, GClosure*) {
-    delete static_cast<Activation*>(data);
-}
+void free_activation(gpointer data, GClosure*) { delete static_cast<Activation*>(data); }
 
 void on_item_activate(GtkMenuItem*, gpointer data) {
     const auto& activation = *static_cast<const Activation*>(data);
@@ -140,9 +138,7 @@ Result<std::unique_ptr<AppMenu>> AppMenu::create(MenuBar data, std::string produ
                                    new Activation{menu.get(), *item.action, nullptr}, free_activation);
                 gtk_accel_group_connect(menu->accelerators_.get(), accelerator.key, accelerator.modifiers,
                                         GTK_ACCEL_VISIBLE, closure);
-                if (*item.action == StandardAction::quit || *item.action == StandardAction::close_window) {
-                    menu->reserved_.add(accelerator.key, accelerator.modifiers);
-                }
+                if (skips_the_page(*item.action)) menu->reserved_.add(accelerator.key, accelerator.modifiers);
             }
         }
     }
@@ -213,8 +209,7 @@ void AppMenu::perform(StandardAction action, GtkWindow* window) const {
             return;
         case StandardAction::toggle_full_screen: {
             GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
-            const bool full =
-                native != nullptr && (gdk_window_get_state(native) & GDK_WINDOW_STATE_FULLSCREEN);
+            const bool full = native != nullptr && (gdk_window_get_state(native) & GDK_WINDOW_STATE_FULLSCREEN);
             full ? gtk_window_unfullscreen(window) : gtk_window_fullscreen(window);
             return;
         }
@@ -236,8 +231,7 @@ void AppMenu::perform(StandardAction action, GtkWindow* window) const {
         if (controls->perform(action)) return;
     }
     if (const char* command = editing_command(action)) {
-        if (WebKitWebView* view = editing_target(window))
-            webkit_web_view_execute_editing_command(view, command);
+        if (WebKitWebView* view = editing_target(window)) webkit_web_view_execute_editing_command(view, command);
     }
 }
 

@@ -20,13 +20,13 @@ namespace toolkit::gtk {
 class AppMenu {
 public:
     // Builds the accelerators once, before any window exists. `quit` ends the application.
-    static Result<std::unique_ptr<AppMenu>> create(MenuBar data, std::string product_name,
-                                                   std::string version, std::function<void()> quit);
+    static Result<std::unique_ptr<AppMenu>> create(MenuBar data, std::string product_name, std::string version,
+                                                   std::function<void()> quit);
 
     // Gives `window` the application's accelerators and, when `menu_bar_box` is given, a menu bar packed at
     // its start and the page controls for the web view in that box. A key press reaches the accelerators only
-    // when the focused web view's page leaves it unhandled, except Quit's and Close Window's, which the page
-    // never gets. Editing commands act on the window's focused web view.
+    // when the focused web view's page leaves it unhandled, except Quit's, Close Window's, Back's and
+    // Forward's, which the page never gets. Editing commands act on the window's focused web view.
     void install(GtkWindow* window, GtkBox* menu_bar_box) const;
 
     // Carries out a standard action on `window`, as its menu item or accelerator does.

@@ -1,86 +1,82 @@
-"""What a window's native widgets show, read as a screen reader reads them: through AT-SPI, on a test's
-own session bus (GTK reaches the accessibility bus through it)."""
+"""What the shell's windows say to assistive technology: its AT-SPI tree, read as a screen reader would.
 
+GTK publishes every widget's role, name, text and states on the accessibility bus, which is started on
+demand on the test's own session bus. The tree is read by a helper process (this file run as a script),
+so that the test's interpreter never binds itself to one test's bus. Needs at-spi2-core and
+gir1.2-atspi-2.0.
+"""
+
+import json
 import os
+import subprocess
+import sys
+from dataclasses import dataclass
 
-from .waiting import wait_for
-
-
-class Widget:
-    """One accessible object: its role ("label", "push button", "progress bar"), name and current value."""
-
-    def __init__(self, accessible):
-        self._accessible = accessible
-        self.role = accessible.get_role_name()
-        self.name = accessible.get_name() or ""
-
-    def value(self):
-        """A progress bar's current value (0 to 1 for GTK's), or None for a widget without one."""
-        value = self._accessible.get_value_iface()
-        return None if value is None else value.get_current_value()
-
-    def showing(self):
-        from gi.repository import Atspi
-        return self._accessible.get_state_set().contains(Atspi.StateType.SHOWING)
-
-    def centre(self):
-        """The middle of the widget, in screen coordinates."""
-        from gi.repository import Atspi
-        extents = self._accessible.get_extents(Atspi.CoordType.SCREEN)
-        return extents.x + extents.width // 2, extents.y + extents.height // 2
-
-    def __repr__(self):
-        return f"Widget({self.role!r}, {self.name!r})"
+READ_TIMEOUT = 30
 
 
-class Accessibility:
-    """The accessible tree of the process `pid`, over the session bus at `bus_address`."""
+@dataclass(frozen=True)
+class Node:
+    role: str        # "menu item", "label", "text", ...
+    name: str
+    text: str        # the text a label or field holds ("" for others)
+    sensitive: bool
+    showing: bool
+    path: tuple      # the names of the ancestors, from the application down
 
-    def __init__(self, bus_address, pid):
-        # libatspi reads the session bus address once, when it first connects.
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus_address
-        import gi
-        gi.require_version("Atspi", "2.0")
-        from gi.repository import Atspi
-        self._atspi = Atspi
-        self._pid = pid
 
-    def _application(self):
-        desktop = self._atspi.get_desktop(0)
-        for index in range(desktop.get_child_count()):
-            application = desktop.get_child_at_index(index)
-            try:
-                if application is not None and application.get_process_id() == self._pid:
-                    return application
-            except Exception:  # an application that went away while the list was read
-                continue
-        return None
+def read_tree(display, bus):
+    """Every accessible object of every application on `bus` (a SessionBus), top down."""
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), **display.env(), **bus.env()}
+    result = subprocess.run([sys.executable, os.path.abspath(__file__)], env=env, capture_output=True,
+                            timeout=READ_TIMEOUT, check=True)
+    return [Node(**{**entry, "path": tuple(entry["path"])}) for entry in json.loads(result.stdout)]
 
-    def widgets(self):
-        """Every showing widget of the process, depth first; empty before it is on the bus."""
-        application = self._application()
-        if application is None:
-            return []
-        found = []
-        stack = [application]
-        while stack:
-            node = stack.pop()
-            try:
-                widget = Widget(node)
-                if node is not application and widget.showing():
-                    found.append(widget)
-                children = [node.get_child_at_index(i) for i in range(node.get_child_count())]
-            except Exception:  # a widget destroyed while the tree was walked
-                continue
-            stack.extend(child for child in reversed(children) if child is not None)
-        return found
 
-    def wait_widget(self, timeout, role, name=None, where=None):
-        """Wait for a showing widget of `role` (and `name`, and for which where(widget) holds); return it."""
-        def matching():
-            for widget in self.widgets():
-                if widget.role == role and (name is None or widget.name == name) and (where is None or where(widget)):
-                    return widget
-            return None
-        return wait_for(matching, timeout,
-                        lambda: f"a {role} {name or ''!r} (showing now: {[w for w in self.widgets() if w.name]})")
+def wait_node(display, bus, timeout, what, **criteria):
+    """Wait for accessible objects whose fields equal `criteria` (a value may be a predicate); return them."""
+    from .waiting import wait_for  # not when run as the reading script
+
+    def matching():
+        try:
+            nodes = read_tree(display, bus)
+        except (subprocess.CalledProcessError, subprocess.TimeoutExpired, ValueError):
+            return None  # the bus or the application not answering yet
+        return [node for node in nodes
+                if all(value(getattr(node, key)) if callable(value) else getattr(node, key) == value
+                       for key, value in criteria.items())]
+    return wait_for(matching, timeout, what)
+
+
+def _dump():
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+
+    nodes = []
+
+    def walk(node, path):
+        role = node.get_role_name()
+        name = node.get_name() or ""
+        text = ""
+        if role in ("label", "text", "entry"):
+            text = Atspi.Text.get_text(node, 0, -1) or ""
+        states = node.get_state_set()
+        nodes.append({"role": role, "name": name, "text": text,
+                      "sensitive": states.contains(Atspi.StateType.SENSITIVE),
+                      "showing": states.contains(Atspi.StateType.SHOWING), "path": path})
+        for index in range(node.get_child_count()):
+            child = node.get_child_at_index(index)
+            if child is not None:
+                walk(child, path + [name])
+
+    desktop = Atspi.get_desktop(0)
+    for index in range(desktop.get_child_count()):
+        application = desktop.get_child_at_index(index)
+        if application is not None:
+            walk(application, [])
+    json.dump(nodes, sys.stdout)
+
+
+if __name__ == "__main__":
+    _dump()

@@ -1,4 +1,6 @@
 // GTK needs a display: the whole run shares one private Xvfb, started on a number it picks itself.
+#include "toolkit/gtk/menu_bar.hpp"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <webkit2/webkit2.h>
@@ -8,8 +10,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "toolkit/gtk/menu_bar.hpp"
 
 namespace {
 
@@ -21,8 +21,8 @@ public:
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {XVFB,          "-displayfd", fd.c_str(), "-screen", "0",
-                              "1280x800x24", "-nolisten",  "tcp",      nullptr};
+        const char* argv[] = {XVFB, "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+                              nullptr};
         GError* error = nullptr;
         ASSERT_TRUE(g_spawn_async(nullptr, const_cast<char**>(argv), nullptr,
                                   GSpawnFlags(G_SPAWN_LEAVE_DESCRIPTORS_OPEN | G_SPAWN_STDOUT_TO_DEV_NULL |
@@ -62,14 +62,11 @@ struct Entry {
     friend bool operator==(const Entry&, const Entry&) = default;
 };
 
-void PrintTo(const Entry& entry, std::ostream* out) {
-    *out << '"' << entry.label << "\" " << entry.accelerator;
-}
+void PrintTo(const Entry& entry, std::ostream* out) { *out << '"' << entry.label << "\" " << entry.accelerator; }
 
 Entry entry_of(GtkWidget* item) {
     if (GTK_IS_SEPARATOR_MENU_ITEM(item)) return {"—", ""};
-    EXPECT_TRUE(gtk_menu_item_get_use_underline(GTK_MENU_ITEM(item)))
-        << gtk_menu_item_get_label(GTK_MENU_ITEM(item));
+    EXPECT_TRUE(gtk_menu_item_get_use_underline(GTK_MENU_ITEM(item))) << gtk_menu_item_get_label(GTK_MENU_ITEM(item));
     guint key = 0;
     GdkModifierType modifiers{};
     gtk_accel_label_get_accel(GTK_ACCEL_LABEL(gtk_bin_get_child(GTK_BIN(item))), &key, &modifiers);
@@ -287,6 +284,21 @@ TEST(GtkPageControls, ZoomKeysStepTheViewsZoomLevel) {
         EXPECT_TRUE(press(built, step.key, step.modifiers));
         EXPECT_DOUBLE_EQ(webkit_web_view_get_zoom_level(built.view), step.level) << gdk_keyval_name(step.key);
     }
+}
+
+TEST(GtkPageControls, EveryZoomChangeIsToldThroughTheZoomLevelProperty) {
+    const Built built("Marbleck", /*with_bar=*/true, /*with_view=*/true);
+    std::vector<double> told;
+    g_signal_connect(built.view, "notify::zoom-level",
+                     G_CALLBACK(+[](GObject* view, GParamSpec*, gpointer data) {
+                         static_cast<std::vector<double>*>(data)->push_back(
+                             webkit_web_view_get_zoom_level(WEBKIT_WEB_VIEW(view)));
+                     }),
+                     &told);
+    press(built, GDK_KEY_plus, GDK_CONTROL_MASK);
+    press(built, GDK_KEY_0, GDK_CONTROL_MASK);
+    EXPECT_EQ(told, (std::vector<double>{1.1, 1.0}));
+    g_signal_handlers_disconnect_by_data(built.view, &told);
 }
 
 TEST(GtkPageControls, ZoomStopsAtItsLimits) {
