@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "toolkit/app.hpp"
+#include "toolkit/backend/drop_guard.hpp"
+#include "toolkit/backend/user_activity.hpp"
 #include "toolkit/window.hpp"
 #include "toolkit/window_description.hpp"
 
@@ -17,6 +19,7 @@
 @class ToolkitDragToMove;
 @class ToolkitNavigationDelegate;
 @class ToolkitUIDelegate;
+@class ToolkitUserActivityMonitor;
 @class ToolkitWindowDelegate;
 
 namespace toolkit::cocoa {
@@ -36,7 +39,13 @@ public:
     // From the delegates, on the main thread. Each callback is copied before it is called, so a callback
     // that closes its own window does not destroy itself while it runs.
     bool allow_navigation(NSURL* target);
+    // At most one request per click or key press on the web view reaches the new-window callback.
     void request_new_window(NSURL* target, const WindowFeatures& features);
+    // A navigation to an address that WebKit cannot show goes to request_new_window instead: true when it
+    // did.
+    bool hand_off_navigation(NSURL* target);
+    // Whether a navigation of type Other to `target` is WebKit's load of what was just dropped on the view.
+    bool is_drop_navigation(NSURL* target);
     void report_page_load(PageLoad kind, NSURL* document);
     bool allow_media_capture(NSURL* document, const MediaRequest& what);
     void deliver(const WindowEvent& event);
@@ -72,6 +81,9 @@ private:
     ToolkitUIDelegate* ui_delegate_ = nil;
     ToolkitAppearanceObserver* appearance_observer_ = nil;
     ToolkitDragToMove* drag_to_move_ = nil;  // only for a description with drag_to_move
+    ToolkitUserActivityMonitor* activity_monitor_ = nil;
+    backend::UserActivity user_activity_;
+    backend::DropGuard drops_;
 };
 
 }  // namespace toolkit::cocoa

@@ -4,12 +4,15 @@
 #include <utility>
 #include <variant>
 
+#include "toolkit/backend/engine_schemes.hpp"
 #include "toolkit/cocoa/appearance_observer.h"
 #include "toolkit/cocoa/cocoa_app.hpp"
 #include "toolkit/cocoa/drag_to_move.h"
+#include "toolkit/cocoa/drop_watching_web_view.h"
 #include "toolkit/cocoa/foundation_values.hpp"
 #include "toolkit/cocoa/navigation_delegate.h"
 #include "toolkit/cocoa/ui_delegate.h"
+#include "toolkit/cocoa/user_activity_monitor.h"
 #include "toolkit/cocoa/web_view.hpp"
 #include "toolkit/cocoa/window_delegate.h"
 #include "toolkit/cocoa/window_frame.hpp"
@@ -58,6 +61,10 @@ Result<> CocoaWindow::build() {
     if (description_.drag_to_move) drag_to_move_ = [[ToolkitDragToMove alloc] initWithWindow:window_];
 
     const std::weak_ptr<CocoaWindow> owner = weak_from_this();
+    activity_monitor_ = [[ToolkitUserActivityMonitor alloc] initWithView:web_view_ activity:&user_activity_];
+    [(ToolkitDropWatchingWebView*)web_view_ setDropHandler:[owner](const std::vector<std::string>& dropped) {
+        if (auto live = owner.lock()) live->drops_.note_drop(dropped);
+    }];
     window_delegate_ = [[ToolkitWindowDelegate alloc] initWithWindow:owner];
     window_.delegate = window_delegate_;
     navigation_delegate_ = [[ToolkitNavigationDelegate alloc] initWithWindow:owner];
@@ -91,9 +98,23 @@ void CocoaWindow::request_new_window(NSURL* target, const WindowFeatures& featur
     // A target that is not a URL cannot be handed anywhere; the request is refused without asking.
     const auto parsed = parse_address(target);
     if (!parsed) return;
+    // A page can ask many times for one click (window.open in a loop).
+    if (!user_activity_.take_handoff(backend::UserActivity::Clock::now())) return;
     // No window is created whatever the answer: the caller refuses the request in WebKit.
     const auto callback = description_.on_new_window;
     (void)callback(*parsed, features);
+}
+
+bool CocoaWindow::hand_off_navigation(NSURL* target) {
+    const auto parsed = parse_address(target);
+    if (!parsed || backend::engine_shows(*parsed)) return false;
+    request_new_window(target, WindowFeatures{});
+    return true;
+}
+
+bool CocoaWindow::is_drop_navigation(NSURL* target) {
+    const auto parsed = parse_address(target);
+    return parsed && drops_.take_drop_navigation(*parsed);
 }
 
 void CocoaWindow::report_page_load(PageLoad kind, NSURL* document) {
@@ -126,6 +147,9 @@ void CocoaWindow::native_window_closing() {
     [appearance_observer_ invalidate];
     [drag_to_move_ invalidate];
     drag_to_move_ = nil;
+    [activity_monitor_ invalidate];
+    activity_monitor_ = nil;
+    [(ToolkitDropWatchingWebView*)web_view_ setDropHandler:nullptr];
     [web_view_ stopLoading];
     web_view_.navigationDelegate = nil;
     web_view_.UIDelegate = nil;
