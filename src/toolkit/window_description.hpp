@@ -65,7 +65,9 @@ struct WindowDescription {
 
     // Asked before each navigation; false cancels it. Absent: every navigation proceeds.
     std::function<bool(const url::Url& target)> on_navigation;
-    // Asked for each new-window request; no window is ever created by the toolkit.
+    // Asked for each new-window request, and for each navigation to an address the web view cannot show (a
+    // mailto: link, say), which is then cancelled; no window is ever created by the toolkit. At most one
+    // request per click or key press in the window reaches it; requests without one never do.
     std::function<NewWindowResponse(const url::Url& target, const WindowFeatures& features)> on_new_window;
     // Started when the main frame commits, finished when that document has loaded; a failed load reports no finish,
     // and the recovery page reports nothing.

@@ -16,10 +16,10 @@ from harness.waiting import wait_for  # noqa: E402
 from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
 from test_handoff import click_block, handoff_page, recorded_urls  # noqa: E402
 
-# Schemes of the test's own: were a broken entry the default for https, GIO would fall back to any
-# browser installed on the machine.
-BROKEN_URL = "marbleck-broken://user:pa%20ss@example.com:8443/a/b?q=1&r=two#frag"
-AFTER_URL = "marbleck-working:after"  # handed off right after BROKEN_URL, to a recorder that works
+# Not https: were a broken entry the default for https, GIO would fall back to any browser installed on the
+# machine. Only web, mail and telephone addresses are handed off at all.
+BROKEN_URL = "tel:+1-555-0199;ext=broken"
+AFTER_URL = "mailto:after@example.com"  # handed off right after BROKEN_URL, to a recorder that works
 
 
 class FailingHandlerTest(ShellTestCase):
@@ -56,17 +56,20 @@ class FailingHandlerTest(ShellTestCase):
         click_block(self, main, name)
 
     def hand_off(self, debug=None):
-        """Launches the shell on a page that window.open()s BROKEN_URL and then AFTER_URL on one click, and
-        returns once the second has reached its recorder: the hand-offs run one after the other, so the
-        first has been answered by then."""
+        """Launches the shell on a page that window.open()s BROKEN_URL on one click and opens AFTER_URL from a
+        link on the next, and returns once the second has reached its recorder. A click hands off one
+        address, so the second click waits until the first hand-off was answered (a line, or the recorder)."""
         server = self.server()
-        server.add("/", handoff_page("#", "#", [BROKEN_URL, AFTER_URL]))
+        server.add("/", handoff_page(AFTER_URL, "#", [BROKEN_URL]))
         shell = self.launch(server.url("/"), debug=debug)
         main_window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
         wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
         ready = server.wait_report({"ready": True}, EVENT_TIMEOUT)
-        self.assertEqual(ready.data["hrefs"], [BROKEN_URL, AFTER_URL], "the URLs are already serialised")
+        self.assertEqual(ready.data["hrefs"], [BROKEN_URL], "the URL is already serialised")
         self.click(main_window, "scripted")
+        wait_for(lambda: shell.diagnostics() or BROKEN_URL in self.recorded(), EVENT_TIMEOUT,
+                 "the first hand-off to be answered")
+        self.click(main_window, "blank")
         wait_for(lambda: AFTER_URL in self.recorded(), EVENT_TIMEOUT,
                  lambda: f"{AFTER_URL!r} at the recorder ({self.recorded()})")
         return server, shell, main_window

@@ -1,6 +1,7 @@
 """New-window requests of main go to the system's default handler: here a recorder registered for
 http, https, mailto and tel in the launch's private XDG data and config homes."""
 
+import html
 import os
 import subprocess
 import sys
@@ -14,6 +15,9 @@ from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
 
 SCHEMES = ("http", "https", "mailto", "tel")
 UNHANDLED = "marbleck-unhandled:thing"
+# Addresses a page may ask to open that must never leave the app.
+REFUSED = ["file:///etc/passwd", "file:///etc/", "smb://fileserver/share", "ssh://user@example.com/",
+           "javascript:alert(document.cookie)", "data:text/html,<b>hi</b>", "app://localhost/index.html", UNHANDLED]
 
 # Blocks at fixed page positions, big enough to hit whatever the menu bar above the page takes.
 BLOCK = "position:fixed;display:block;left:{left}px;top:{top}px;width:300px;height:200px;background:#ccc"
@@ -29,16 +33,19 @@ def block(tag_id, left, top, href=None, target=None):
     return f"<a {attributes}>{tag_id}</a>"
 
 
-def handoff_page(blank_href, plain_href, scripted_urls):
+def handoff_page(blank_href, plain_href, scripted_urls, one_per_click=False):
     """Three links at POSITIONS: a target=_blank link, a plain link and a block whose click handler
-    window.open()s each of `scripted_urls`; the report block posts the page's location."""
+    window.open()s each of `scripted_urls` (or, with `one_per_click`, the next of them on each click); the
+    report block posts the page's location."""
     script = f"""
         const report = {REPORT_JS};
         const scripted = {scripted_urls!r};
+        let next = 0;
         addEventListener("DOMContentLoaded", () => {{
             document.getElementById("scripted").addEventListener("click", (event) => {{
                 event.preventDefault();
-                for (const url of scripted) window.open(url, "_blank", "width=300,height=200");
+                const urls = {"[scripted[next++]]" if one_per_click else "scripted"};
+                for (const url of urls) window.open(url, "_blank", "width=300,height=200");
             }});
             document.getElementById("report").addEventListener("click", (event) => {{
                 event.preventDefault();
@@ -65,16 +72,20 @@ def recorded_urls(path):
         return []
 
 
-def click_block(case, main, name, modifier=None):
-    """Clicks the middle of block `name` of handoff_page in the window `main`, with `modifier` held if given."""
+def click_block(case, main, name, modifier=None, nudge=0):
+    """Clicks the middle of block `name` of handoff_page in the window `main`, with `modifier` held if given,
+    `nudge` pixels to the right: `mousemove --sync` waits for the pointer to move, so clicking one block twice in
+    a row needs two points."""
     left, top = POSITIONS[name]
-    x, y = main.x + left + 150, main.y + top + 100
+    x, y = main.x + left + 150 + nudge, main.y + top + 100
     keys = ["keydown", modifier, "click", "1", "keyup", modifier] if modifier else ["click", "1"]
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), *keys],
                    env={"DISPLAY": case.display.name, "PATH": os.environ["PATH"]}, check=True, timeout=30)
 
 
-class HandoffTest(ShellTestCase):
+class RecorderTestCase(ShellTestCase):
+    """A launch's private default handler for http, https, mailto and tel: a recorder of the URLs it gets."""
+
     def setUp(self):
         super().setUp()
         self.received = os.path.join(self.workdir, "received")
@@ -99,12 +110,15 @@ class HandoffTest(ShellTestCase):
     def wait_recorded(self, url):
         wait_for(lambda: url in self.recorded(), EVENT_TIMEOUT, lambda: f"{url!r} at the recorder ({self.recorded()})")
 
-    def click(self, main, name, modifier=None):
-        click_block(self, main, name, modifier)
 
-    def start(self, blank_href, plain_href, scripted_urls, debug=None):
+class HandoffTest(RecorderTestCase):
+
+    def click(self, main, name, modifier=None, nudge=0):
+        click_block(self, main, name, modifier, nudge)
+
+    def start(self, blank_href, plain_href, scripted_urls, debug=None, one_per_click=False):
         server = self.server()
-        server.add("/", handoff_page(blank_href, plain_href, scripted_urls))
+        server.add("/", handoff_page(blank_href, plain_href, scripted_urls, one_per_click))
         shell = self.launch(server.url("/"), debug=debug)
         main = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
         wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
@@ -159,20 +173,132 @@ class HandoffTest(ShellTestCase):
         self.assertEqual([name for name in os.listdir(self.workdir) if name.startswith("ran")], [])
         self.assert_main_stayed(server, main)
 
-    def unhandled_scheme(self, debug):
-        server, shell, main, hrefs = self.start("#", "#", [UNHANDLED], debug=debug)
-        self.click(main, "scripted")
-        line = f"[marbleck-desktop] could not open {UNHANDLED} externally: Operation not supported"
-        shell.wait_diagnostic(line, EVENT_TIMEOUT)
+    def refused_schemes(self, debug):
+        # One click each: a click hands off at most one address, refused or not.
+        server, shell, main, hrefs = self.start("#", "#", REFUSED, debug=debug, one_per_click=True)
+        lines = [f"[marbleck-desktop] refused to open {href} externally: not a web, mail or telephone address"
+                 for href in hrefs]
+        for n, line in enumerate(lines):
+            self.click(main, "scripted", nudge=n % 2)
+            shell.wait_diagnostic(line, EVENT_TIMEOUT)
         self.assert_main_stayed(server, main)
-        self.assertEqual(shell.diagnostics(), [line])
+        self.assertEqual(shell.diagnostics(), lines)
         self.assertEqual(self.recorded(), [])
 
-    def test_unhandled_scheme_gives_one_line_with_debug_off(self):
-        self.unhandled_scheme(debug=None)
+    def test_addresses_that_are_not_web_mail_or_telephone_reach_no_handler_and_get_a_line(self):
+        self.refused_schemes(debug=None)
 
-    def test_unhandled_scheme_gives_the_same_line_with_debug_on(self):
-        self.unhandled_scheme(debug="1")
+    def test_refused_addresses_get_the_same_lines_with_debug_on(self):
+        self.refused_schemes(debug="1")
+
+    def test_one_click_hands_off_one_of_fifty_window_opens_and_the_next_click_hands_off_again(self):
+        loop = [f"https://example.com/popup/{n}" for n in range(50)]
+        after = "https://example.com/after"
+        server, shell, main, _ = self.start(after, "#", loop)
+        self.click(main, "scripted")
+        self.wait_recorded(loop[0])
+        # The page's report comes after its click handler, so by then all fifty requests were answered.
+        self.assert_main_stayed(server, main)
+        self.click(main, "blank")
+        self.wait_recorded(after)
+        self.assertEqual(self.recorded(), [loop[0], after])
+        self.assertEqual(shell.diagnostics(), [])
+
+    def test_a_window_open_without_a_click_reaches_no_handler(self):
+        server = self.server()
+        opened_on_load = "https://example.com/unasked"
+        server.add("/", handoff_page("#", "#", []).replace(
+            "<script>", f"<script>window.open({opened_on_load!r});", 1))
+        shell = self.launch(server.url("/"))
+        main = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
+        server.wait_report({"ready": True}, EVENT_TIMEOUT)
+        self.assert_main_stayed(server, main)
+        self.assertEqual(self.recorded(), [])
+        self.assertEqual(shell.diagnostics(), [])
+
+
+# Every way a page of main can navigate itself, each on a block at NAVIGATION_POSITIONS.
+NAVIGATION_POSITIONS = {"link": (40, 80), "assign": (380, 80), "form": (720, 80), "report": (40, 400)}
+
+
+def navigation_page(url):
+    """A plain link to `url`, a block whose click sets location to it, a form that submits to it (one field,
+    body=hello, by GET) and the report block of handoff_page."""
+    style = {name: BLOCK.format(left=left, top=top) for name, (left, top) in NAVIGATION_POSITIONS.items()}
+    script = f"""
+        const report = {REPORT_JS};
+        addEventListener("DOMContentLoaded", () => {{
+            document.getElementById("assign").addEventListener("click", () => {{ location = {url!r}; }});
+            document.getElementById("report").addEventListener("click", (event) => {{
+                event.preventDefault();
+                report({{location: location.href}});
+            }});
+            report({{ready: true}});
+        }});
+    """
+    body = (f'<a id="link" style="{style["link"]}" href="{html.escape(url)}">link</a>'
+            f'<div id="assign" style="{style["assign"]}">assign</div>'
+            f'<form action="{html.escape(url)}" method="get"><input type="hidden" name="body" value="hello">'
+            f'<button id="form" style="{style["form"]}">form</button></form>'
+            f'<a id="report" style="{style["report"]}" href="#">report</a>')
+    return page(script, body=f"<style>html,body{{margin:0}}</style>{body}")
+
+
+class NavigationHandoffTest(RecorderTestCase):
+    """Navigations of main to addresses that WebKit cannot show: handed off like new-window requests, and main
+    keeps its page rather than WebKit's error page."""
+
+    def start_navigation(self, url):
+        server = self.server()
+        server.add("/", navigation_page(url))
+        shell = self.launch(server.url("/"))
+        main = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
+        wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
+        server.wait_report({"ready": True}, EVENT_TIMEOUT)
+        return server, shell, main
+
+    def click_at(self, main, name, nudge=0):
+        left, top = NAVIGATION_POSITIONS[name]
+        subprocess.run(["xdotool", "mousemove", "--sync", str(main.x + left + 150 + nudge), str(main.y + top + 100),
+                        "click", "1"], env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
+                       check=True, timeout=30)
+
+    def assert_main_stayed(self, server, main):
+        self.click_at(main, "report")
+        report = server.wait_report(lambda data: "location" in data, EVENT_TIMEOUT)
+        self.assertEqual(report.data["location"], server.url("/"))
+        self.assertEqual(len(server.requests_for("/")), 1, "main loaded its page once and went nowhere")
+
+    def test_mail_link_location_and_form_reach_the_handler_and_main_keeps_its_page(self):
+        mail = "mailto:someone@example.com?subject=Hi%20there"
+        server, shell, main = self.start_navigation(mail)
+        expected = []
+        for way, url in (("link", mail), ("assign", mail), ("form", "mailto:someone@example.com?body=hello")):
+            self.click_at(main, way)
+            self.wait_recorded(url)
+            expected.append(url)
+            self.assert_main_stayed(server, main)
+        self.assertEqual(self.recorded(), expected)
+        self.assertEqual(shell.diagnostics(), [])
+
+    def test_a_telephone_link_reaches_the_handler(self):
+        server, shell, main = self.start_navigation("tel:+1-555-0100")
+        self.click_at(main, "link")
+        self.wait_recorded("tel:+1-555-0100")
+        self.assert_main_stayed(server, main)
+        self.assertEqual(self.recorded(), ["tel:+1-555-0100"])
+
+    def test_a_link_to_another_programs_scheme_is_refused_and_main_keeps_its_page(self):
+        for n, url in enumerate(("ssh://user@example.com/", UNHANDLED)):
+            with self.subTest(url=url):
+                server, shell, main = self.start_navigation(url)
+                self.click_at(main, "link", nudge=n)
+                line = f"[marbleck-desktop] refused to open {url} externally: not a web, mail or telephone address"
+                shell.wait_diagnostic(line, EVENT_TIMEOUT)
+                self.assert_main_stayed(server, main)
+                self.assertEqual(shell.diagnostics(), [line])
+                self.assertEqual(self.recorded(), [])
+                shell.stop()
 
 
 if __name__ == "__main__":

@@ -10,17 +10,18 @@
 #include <vector>
 
 #include "toolkit/app.hpp"
+#include "toolkit/backend/drop_guard.hpp"
 #include "toolkit/backend/user_activity.hpp"
 #include "toolkit/window.hpp"
 #include "toolkit/window_description.hpp"
 
-@class ToolkitActivityMonitor;
 @class ToolkitAppearanceObserver;
 @class ToolkitDownloadStrip;
 @class ToolkitDragToMove;
 @class ToolkitLoadRecovery;
 @class ToolkitNavigationDelegate;
 @class ToolkitUIDelegate;
+@class ToolkitUserActivityMonitor;
 @class ToolkitWindowDelegate;
 
 namespace toolkit::cocoa {
@@ -40,7 +41,13 @@ public:
     // From the delegates, on the main thread. Each callback is copied before it is called, so a callback
     // that closes its own window does not destroy itself while it runs.
     bool allow_navigation(NSURL* target);
+    // At most one request per click or key press on the web view reaches the new-window callback.
     void request_new_window(NSURL* target, const WindowFeatures& features);
+    // A navigation to an address that WebKit cannot show goes to request_new_window instead: true when it
+    // did.
+    bool hand_off_navigation(NSURL* target);
+    // Whether a navigation of type Other to `target` is WebKit's load of what was just dropped on the view.
+    bool is_drop_navigation(NSURL* target);
     void report_page_load(PageLoad kind, NSURL* document);
     bool allow_media_capture(NSURL* document, const MediaRequest& what);
     // Asks the download callback about a download from `source`; refused without one.
@@ -83,11 +90,12 @@ private:
     ToolkitAppearanceObserver* appearance_observer_ = nil;
     ToolkitDragToMove* drag_to_move_ = nil;  // only for a description with drag_to_move
     ToolkitLoadRecovery* recovery_ = nil;    // only for a description with a recovery page
-    backend::UserActivity user_activity_;
-    ToolkitActivityMonitor* activity_monitor_ = nil;
+    ToolkitUserActivityMonitor* activity_monitor_ = nil;
     ToolkitDownloadStrip* download_strip_ = nil;
     id downloads_ = nil;           // a ToolkitDownloadDelegate; WKDownload holds its delegate weakly
     NSURL* committed_page_ = nil;  // the main frame's document
+    backend::UserActivity user_activity_;
+    backend::DropGuard drops_;
 };
 
 }  // namespace toolkit::cocoa

@@ -5,16 +5,18 @@
 #include <variant>
 
 #include "toolkit/backend/recovery_page.hpp"
-#include "toolkit/cocoa/activity_monitor.h"
+#include "toolkit/backend/engine_schemes.hpp"
 #include "toolkit/cocoa/appearance_observer.h"
 #include "toolkit/cocoa/cocoa_app.hpp"
 #include "toolkit/cocoa/download_delegate.h"
 #include "toolkit/cocoa/download_strip.h"
 #include "toolkit/cocoa/drag_to_move.h"
+#include "toolkit/cocoa/drop_watching_web_view.h"
 #include "toolkit/cocoa/foundation_values.hpp"
 #include "toolkit/cocoa/load_recovery.h"
 #include "toolkit/cocoa/navigation_delegate.h"
 #include "toolkit/cocoa/ui_delegate.h"
+#include "toolkit/cocoa/user_activity_monitor.h"
 #include "toolkit/cocoa/web_view.hpp"
 #include "toolkit/cocoa/window_delegate.h"
 #include "toolkit/cocoa/window_frame.hpp"
@@ -81,6 +83,10 @@ Result<> CocoaWindow::build() {
     }
 
     const std::weak_ptr<CocoaWindow> owner = weak_from_this();
+    activity_monitor_ = [[ToolkitUserActivityMonitor alloc] initWithView:web_view_ activity:&user_activity_];
+    [(ToolkitDropWatchingWebView*)web_view_ setDropHandler:[owner](const std::vector<std::string>& dropped) {
+        if (auto live = owner.lock()) live->drops_.note_drop(dropped);
+    }];
     window_delegate_ = [[ToolkitWindowDelegate alloc] initWithWindow:owner];
     window_.delegate = window_delegate_;
     navigation_delegate_ = [[ToolkitNavigationDelegate alloc] initWithWindow:owner];
@@ -92,7 +98,6 @@ Result<> CocoaWindow::build() {
     };
     appearance_observer_ = [[ToolkitAppearanceObserver alloc] initWithWindow:window_
                                                                     onChange:appearance_changed];
-    activity_monitor_ = [[ToolkitActivityMonitor alloc] initWithWindow:window_ activity:&user_activity_];
     download_strip_ = [[ToolkitDownloadStrip alloc] initWithWindow:window_
                                                            webView:web_view_
                                                             opener:opener_of(app_)];
@@ -120,9 +125,23 @@ void CocoaWindow::request_new_window(NSURL* target, const WindowFeatures& featur
     // A target that is not a URL cannot be handed anywhere; the request is refused without asking.
     const auto parsed = parse_address(target);
     if (!parsed) return;
+    // A page can ask many times for one click (window.open in a loop).
+    if (!user_activity_.take_handoff(backend::UserActivity::Clock::now())) return;
     // No window is created whatever the answer: the caller refuses the request in WebKit.
     const auto callback = description_.on_new_window;
     (void)callback(*parsed, features);
+}
+
+bool CocoaWindow::hand_off_navigation(NSURL* target) {
+    const auto parsed = parse_address(target);
+    if (!parsed || backend::engine_shows(*parsed)) return false;
+    request_new_window(target, WindowFeatures{});
+    return true;
+}
+
+bool CocoaWindow::is_drop_navigation(NSURL* target) {
+    const auto parsed = parse_address(target);
+    return parsed && drops_.take_drop_navigation(*parsed);
 }
 
 void CocoaWindow::report_page_load(PageLoad kind, NSURL* document) {
@@ -164,12 +183,14 @@ void CocoaWindow::native_window_closing() {
     if (!alive_) return;
     alive_ = false;
     [appearance_observer_ invalidate];
-    [activity_monitor_ invalidate];
     if (@available(macOS 11.3, *)) [static_cast<ToolkitDownloadDelegate*>(downloads_) cancelAll];
     [drag_to_move_ invalidate];
     drag_to_move_ = nil;
     [recovery_ invalidate];
     recovery_ = nil;
+    [activity_monitor_ invalidate];
+    activity_monitor_ = nil;
+    [(ToolkitDropWatchingWebView*)web_view_ setDropHandler:nullptr];
     [web_view_ stopLoading];
     web_view_.navigationDelegate = nil;
     web_view_.UIDelegate = nil;

@@ -65,6 +65,16 @@ bool is_attachment(NSURLResponse* response) {
         decisionHandler(WKNavigationActionPolicyCancel);
         return;
     }
+    // Only the web view knows what was dropped on it; WebKit's load of it is an ordinary navigation.
+    if (action.navigationType == WKNavigationTypeOther && window->is_drop_navigation(action.request.URL)) {
+        decisionHandler(WKNavigationActionPolicyCancel);
+        return;
+    }
+    // WebKit cannot show a mail or telephone link; it goes to the new-window callback and the page stays.
+    if (window->hand_off_navigation(action.request.URL)) {
+        decisionHandler(WKNavigationActionPolicyCancel);
+        return;
+    }
     const bool allowed = window->allow_navigation(action.request.URL);
     decisionHandler(allowed ? WKNavigationActionPolicyAllow : WKNavigationActionPolicyCancel);
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "toolkit/cocoa/drop_watching_web_view.h"
 #include "toolkit/cocoa/foundation_values.hpp"
 
 namespace toolkit::cocoa {
@@ -23,7 +24,7 @@ Result<WKWebView*> make_web_view(NSRect frame, const WindowDescription& descript
         [configuration.userContentController addUserScript:script];
     }
 
-    WKWebView* view = [[WKWebView alloc] initWithFrame:frame configuration:configuration];
+    WKWebView* view = [[ToolkitDropWatchingWebView alloc] initWithFrame:frame configuration:configuration];
     view.autoresizingMask = NSViewWidthSizable | NSViewHeightSizable;
     if (description.transparent) {
         if (auto unpainted = leave_page_background_unpainted(view); !unpainted) {

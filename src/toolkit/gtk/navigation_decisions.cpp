@@ -1,5 +1,7 @@
 #include "toolkit/gtk/navigation_decisions.hpp"
 
+#include "toolkit/backend/engine_schemes.hpp"
+
 namespace toolkit::gtk {
 namespace {
 
@@ -16,15 +18,23 @@ bool asks_for_new_window(WebKitNavigationAction* action) {
     return (modifiers & (GDK_CONTROL_MASK | GDK_SHIFT_MASK)) != 0 || webkit_navigation_action_get_mouse_button(action) == 2;
 }
 
+// WebKitGTK gives the load it makes for a drop no type or gesture of its own.
+bool could_be_drop_load(WebKitNavigationAction* action) {
+    return webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_OTHER &&
+           !webkit_navigation_action_is_user_gesture(action);
+}
+
 }  // namespace
 
 NavigationDecisions::NavigationDecisions(WebKitWebView* view, Callback callback, NewWindowRequests& new_windows)
     : callback_(std::move(callback)),
       new_windows_(new_windows),
+      drop_watch_(view, drops_),
       decide_policy_(view, "decide-policy", G_CALLBACK(on_decide_policy), this) {}
 
 void NavigationDecisions::release() {
     decide_policy_.disconnect();
+    drop_watch_.release();
     callback_ = nullptr;
 }
 
@@ -50,7 +60,6 @@ gboolean NavigationDecisions::decide_navigation(WebKitPolicyDecision* decision) 
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
-    if (!callback_) return FALSE;
     const char* target = target_of(action);
     // A target that is not a URL cannot be put to the callback, and WebKit could not load it either: ignored.
     auto parsed = url::parse(target != nullptr ? target : "");
@@ -58,6 +67,17 @@ gboolean NavigationDecisions::decide_navigation(WebKitPolicyDecision* decision) 
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
+    if (could_be_drop_load(action) && drops_.take_drop_navigation(*parsed)) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    // Left to WebKit, a mail or telephone link would replace the page with an error page.
+    if (!backend::engine_shows(*parsed)) {
+        new_windows_.request(target, WindowFeatures{});
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    if (!callback_) return FALSE;
     const Callback callback = callback_;
     if (callback(*parsed)) {
         webkit_policy_decision_use(decision);

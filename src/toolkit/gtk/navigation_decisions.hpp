@@ -1,11 +1,14 @@
 #pragma once
-// The policy decisions of one web view: navigations go to the navigation callback; new-window decisions and
-// link clicks that ask for a new window go to the new-window requests.
+// The policy decisions of one web view: navigations go to the navigation callback; new-window decisions, link
+// clicks that ask for a new window and navigations to addresses the engine cannot show go to the new-window
+// requests; the engine's own load of a dropped address is refused.
 
 #include <webkit2/webkit2.h>
 
 #include <functional>
 
+#include "toolkit/backend/drop_guard.hpp"
+#include "toolkit/gtk/drop_watch.hpp"
 #include "toolkit/gtk/new_window_requests.hpp"
 #include "toolkit/gtk/signal_connection.hpp"
 #include "url/url.hpp"
@@ -32,6 +35,8 @@ private:
 
     Callback callback_;
     NewWindowRequests& new_windows_;
+    backend::DropGuard drops_;
+    DropWatch drop_watch_;
     SignalConnection decide_policy_;
 };
 

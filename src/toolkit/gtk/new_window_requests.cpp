@@ -2,14 +2,18 @@
 
 namespace toolkit::gtk {
 
-NewWindowRequests::NewWindowRequests(WebKitWebView* view, Callback callback)
-    : callback_(std::move(callback)), create_(view, "create", G_CALLBACK(on_create), this) {}
+NewWindowRequests::NewWindowRequests(WebKitWebView* view, Callback callback, backend::UserActivity& activity)
+    : callback_(std::move(callback)),
+      activity_(activity),
+      create_(view, "create", G_CALLBACK(on_create), this) {}
 
 void NewWindowRequests::request(const char* target_uri, const WindowFeatures& features) {
     if (!callback_ || target_uri == nullptr) return;
     // A target that is not a URL cannot be handed anywhere; the request is refused without asking.
     auto target = url::parse(target_uri);
     if (!target) return;
+    // A page can ask many times for one click (window.open in a loop).
+    if (!activity_.take_handoff(backend::UserActivity::Clock::now())) return;
     // Keeps the callback alive even if it releases this object's owner.
     const Callback callback = callback_;
     (void)callback(*target, features);

@@ -1,12 +1,15 @@
 #pragma once
 // New-window requests of one web view. They arrive by several roads (a target="_blank" link as a
 // NEW_WINDOW_ACTION decision, window.open() as the "create" signal, a modified link click as a plain
-// navigation); every road ends here, once per request, and no road ever creates a window.
+// navigation); every road ends here, once per request, and no road ever creates a window. A navigation to an
+// address the engine cannot show (mailto:, tel:, another program's scheme) comes here too. One click or key
+// press on the view passes at most one request on; the rest, and any request without one, go nowhere.
 
 #include <webkit2/webkit2.h>
 
 #include <functional>
 
+#include "toolkit/backend/user_activity.hpp"
 #include "toolkit/gtk/signal_connection.hpp"
 #include "toolkit/types.hpp"
 #include "url/url.hpp"
@@ -17,7 +20,8 @@ class NewWindowRequests {
 public:
     using Callback = std::function<NewWindowResponse(const url::Url& target, const WindowFeatures& features)>;
 
-    NewWindowRequests(WebKitWebView* view, Callback callback);
+    // `activity` must outlive this object.
+    NewWindowRequests(WebKitWebView* view, Callback callback, backend::UserActivity& activity);
     NewWindowRequests(const NewWindowRequests&) = delete;
     NewWindowRequests& operator=(const NewWindowRequests&) = delete;
 
@@ -31,6 +35,7 @@ private:
     static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
 
     Callback callback_;
+    backend::UserActivity& activity_;
     SignalConnection create_;
 };
 

@@ -120,7 +120,8 @@ WebWindow::WebWindow(std::shared_ptr<GtkApp> app, std::string label, GObjectPtr<
 
 void WebWindow::connect_web_view(WindowDescription& description, WebKitWebContext* context) {
     activity_feed_ = std::make_unique<UserActivityFeed>(view_.get(), user_activity_);
-    new_windows_ = std::make_unique<NewWindowRequests>(view_.get(), std::move(description.on_new_window));
+    new_windows_ = std::make_unique<NewWindowRequests>(view_.get(), std::move(description.on_new_window),
+                                                       user_activity_);
     navigations_ = std::make_unique<NavigationDecisions>(view_.get(), std::move(description.on_navigation), *new_windows_);
     answer_media_requests(view_.get(), std::move(description.on_media_permission));
     page_loads_ = std::make_unique<PageLoadReports>(view_.get(), std::move(description.on_page_load), weak_from_this());

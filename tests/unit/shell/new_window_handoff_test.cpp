@@ -42,14 +42,15 @@ TEST_P(NewWindowHandoffTest, HandsTheFullTextToTheSystemAndDenies) {
     EXPECT_EQ(stderr_capture.text(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Urls, NewWindowHandoffTest,
-    testing::Values(HandoffCase{"service_page", "https://service.test/?app=desktop"},
-                    HandoffCase{"every_component", "https://user:secret@docs.test:8443/a%20b/c?q=1&r=%C3%A9#part"},
-                    HandoffCase{"mail", "mailto:someone@example.test?subject=Hi"},
-                    HandoffCase{"telephone", "tel:+15550100"},
-                    HandoffCase{"unknown_scheme", "x-nothing:handles-this"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Urls, NewWindowHandoffTest,
+                         testing::Values(HandoffCase{"service_page", "https://service.test/?app=desktop"},
+                                         HandoffCase{
+                                             "every_component",
+                                             "https://user:secret@docs.test:8443/a%20b/c?q=1&r=%C3%A9#part"},
+                                         HandoffCase{"mail", "mailto:someone@example.test?subject=Hi"},
+                                         HandoffCase{"telephone", "tel:+15550100"},
+                                         HandoffCase{"plain_web", "http://docs.test/a"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NewWindowHandoffFailureTest, AFailedHandOffWritesOneLineAndStillDenies) {
     StderrCapture stderr_capture;
@@ -59,13 +60,45 @@ TEST(NewWindowHandoffFailureTest, AFailedHandOffWritesOneLineAndStillDenies) {
     toolkit::WindowFeatures popup;
     popup.width = 300;
     popup.height = 200;
-    EXPECT_EQ(handoff(parse_url("x-nothing:handles-this"), popup), NewWindowResponse::deny);
+    EXPECT_EQ(handoff(parse_url("tel:+15550100"), popup), NewWindowResponse::deny);
     EXPECT_EQ(handoff(parse_url("https://service.test/a#b"), {}), NewWindowResponse::deny);
-    EXPECT_EQ(stderr_capture.text(),
-              "[marbleck-desktop] could not open x-nothing:handles-this externally: Operation not supported\n"
-              "[marbleck-desktop] could not open https://service.test/a#b externally: Operation not supported\n");
+    EXPECT_EQ(
+        stderr_capture.text(),
+        "[marbleck-desktop] could not open tel:+15550100 externally: Operation not supported\n"
+        "[marbleck-desktop] could not open https://service.test/a#b externally: Operation not supported\n");
     EXPECT_EQ(app->open_window_count(), 0u);
 }
+
+class NewWindowRefusalTest : public testing::TestWithParam<HandoffCase> {
+protected:
+    StderrCapture stderr_capture;
+};
+
+// An address that is not for another program reaches no handler at all, not even one that would fail, and
+// gets one line naming it.
+TEST_P(NewWindowRefusalTest, HandsNothingOverAndWritesOneLine) {
+    auto app = app_with_opener();
+    auto handoff = shell::new_window_handoff(app->handle());
+    const url::Url target = parse_url(GetParam().url);
+    EXPECT_EQ(handoff(target, {}), NewWindowResponse::deny);
+    EXPECT_EQ(app->opened_urls(), Log{});
+    EXPECT_EQ(app->open_window_count(), 0u);
+    EXPECT_EQ(stderr_capture.text(), "[marbleck-desktop] refused to open " + std::string(target.href()) +
+                                         " externally: not a web, mail or telephone address\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Urls, NewWindowRefusalTest,
+                         testing::Values(HandoffCase{"file", "file:///etc/passwd"},
+                                         HandoffCase{"folder", "file:///etc/"},
+                                         HandoffCase{"data", "data:text/html,<b>hi</b>"},
+                                         HandoffCase{"javascript", "javascript:alert(1)"},
+                                         HandoffCase{"blob", "blob:https://service.test/0b3c"},
+                                         HandoffCase{"about", "about:blank"},
+                                         HandoffCase{"local_scheme", "app://localhost/index.html"},
+                                         HandoffCase{"smb", "smb://server/share"},
+                                         HandoffCase{"ssh", "ssh://user@host.test"},
+                                         HandoffCase{"custom", "x-nothing:handles-this"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SwitchCase {
     const char* name;
