@@ -3,6 +3,7 @@
 #include "toolkit/builder.hpp"
 #include "toolkit/fake/fake_app.hpp"
 #include "toolkit/fake/launch.hpp"
+#include "toolkit/instance.hpp"
 
 namespace toolkit {
 namespace fake {
@@ -26,5 +27,8 @@ Result<App> create_app(BuilderConfig config, Context context) {
     if (launch.prepare) launch.prepare(*app);
     return App(app);
 }
+
+// Unit tests run one launch at a time: every claim is the first.
+InstanceClaim claim_instance(const Context&) { return {}; }
 
 }  // namespace toolkit

@@ -30,8 +30,15 @@ public:
     const AppMenu* menu() const noexcept { return menu_.get(); }
     // Called by a window whose native window has been destroyed; the last one ends the application.
     void window_destroyed(const std::string& label);
-    // Ends the event loop; the process then exits with status 0. Posting is refused from now on.
+    // Called by a window that was asked to close; the last window's close request begins quitting.
+    void window_close_requested(const std::string& label);
+    // Called by a window whose page kept it open: a quit in progress ends there.
+    void window_kept_open();
+    // The quit command: closes every window, asking their pages first (see PageCloseRequest); once the last
+    // one is gone the process writes its website data and exits with status 0.
     void quit();
+    // A later launch on the same website data asked for this one: brings the shown windows to the front.
+    void present_shown_windows(const std::string& startup_id);
 
 private:
     Result<> post_impl(Task task) override;
@@ -41,6 +48,9 @@ private:
     [[noreturn]] void run_impl() override;
 
     void appearance_may_have_changed();
+    void close_windows_for_quit();
+    // Ends the event loop; the process then exits (see run_impl). Posting is refused from now on.
+    void end_event_loop();
 
     BuilderConfig config_;
     const Context context_;

@@ -13,6 +13,7 @@
 #include "toolkit/gtk/gobject_ptr.hpp"
 #include "toolkit/gtk/navigation_decisions.hpp"
 #include "toolkit/gtk/new_window_requests.hpp"
+#include "toolkit/gtk/page_close.hpp"
 #include "toolkit/gtk/page_load_reports.hpp"
 #include "toolkit/gtk/signal_connection.hpp"
 #include "toolkit/gtk/user_activity_feed.hpp"
@@ -42,6 +43,8 @@ public:
     WebKitWebView* web_view() const noexcept { return view_.get(); }
     // The user's clicks and key presses on the web view.
     backend::UserActivity& user_activity() noexcept { return user_activity_; }
+    // A window that shows a page (not a packaged document) asks the page before it closes.
+    bool asks_page_before_closing() const noexcept { return asks_page_; }
 
 private:
     const std::string& label_impl() const noexcept override { return label_; }
@@ -58,6 +61,7 @@ private:
     void connect_web_view(WindowDescription& description);
     void connect_window_events();
 
+    static gboolean on_delete_event(GtkWidget* widget, GdkEvent* event, gpointer self);
     static void on_destroy(GtkWidget* widget, gpointer self);
     static void on_size_allocate(GtkWidget* widget, GdkRectangle* allocation, gpointer self);
     static void on_active_changed(GObject* window, GParamSpec* property, gpointer self);
@@ -67,6 +71,7 @@ private:
     const std::string label_;
     std::vector<std::shared_ptr<WindowListener>> listeners_;
     std::optional<Size> last_size_;
+    bool asks_page_ = false;
 
     GObjectPtr<GtkWindow> window_;
     GObjectPtr<GtkBox> content_box_;
@@ -79,6 +84,8 @@ private:
     std::unique_ptr<NewWindowRequests> new_windows_;
     std::unique_ptr<NavigationDecisions> navigations_;
     std::unique_ptr<PageLoadReports> page_loads_;
+    std::unique_ptr<PageCloseRequest> close_request_;
+    SignalConnection delete_event_;
     SignalConnection destroy_;
     SignalConnection size_allocate_;
     SignalConnection active_changed_;
