@@ -1,0 +1,126 @@
+"""Closing and quitting ask the page first: beforeunload gets the native "Leave this page?" dialog, pagehide
+reaches the server, and a page that does not answer never keeps the shell from quitting."""
+
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness.case import ShellTestCase, main  # noqa: E402
+from harness.pages import REPORT_JS, page  # noqa: E402
+from harness.waiting import wait_for  # noqa: E402
+from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
+
+LEAVE_DIALOG = "Leave this page?"
+# Both limits of the shell (the page's answer, WebKit's writing) and a margin for a loaded machine.
+HUNG_PAGE_TIMEOUT = 5 + 5 + EVENT_TIMEOUT
+
+# Reports each click, so that a test knows the page has seen the user: WebKit asks no page that the user
+# never used whether it may be left. Its pagehide sends a beacon to /pagehide.
+FULL_PAGE = '<div style="position:fixed;inset:0">page</div>'
+PAGEHIDE_JS = 'addEventListener("pagehide", () => navigator.sendBeacon("/pagehide", "gone"));'
+CLICKS_JS = f'addEventListener("click", () => ({REPORT_JS})({{clicked: true}}));'
+
+
+def leaving_page(extra_js=""):
+    return page(f"""{PAGEHIDE_JS} {CLICKS_JS} {extra_js}
+  ({REPORT_JS})({{ready: true}});""", body=FULL_PAGE)
+
+
+UNSAVED_PAGE = leaving_page('addEventListener("beforeunload", (event) => { event.preventDefault(); '
+                            'event.returnValue = "unsaved"; });')
+# Stuck in a script as soon as the user has clicked: the web process answers nothing from then on.
+STUCK_PAGE = leaving_page('addEventListener("click", () => setTimeout(() => { for (;;) {} }, 100));')
+
+
+class LeavingTest(ShellTestCase):
+    def run_x(self, *argv):
+        return subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
+                              check=True, timeout=30, capture_output=True).stdout
+
+    def revealed(self, body):
+        server = self.server()
+        server.add("/", body)
+        shell = self.launch(server.url("/"))
+        main_window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
+        wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
+        server.wait_report({"ready": True}, EVENT_TIMEOUT)
+        return server, shell, main_window
+
+    def use_page(self, server, window):
+        """Clicks the page, as a user starting to work in it, and waits for the page to see it. Not at its
+        middle: that is where the pointer of a new display already is, and a --sync move there never ends."""
+        self.run_x("xdotool", "mousemove", "--sync", str(window.x + window.width // 3),
+                   str(window.y + window.height // 3), "click", "1")
+        server.wait_report({"clicked": True}, EVENT_TIMEOUT)
+
+    def answer(self, dialog, key):
+        """Presses `key` in the dialog, once it holds the focus, and waits for it to go."""
+        self.run_x("xdotool", "windowfocus", "--sync", str(dialog.id))
+        wait_for(lambda: self.windows.focused() == dialog.id, EVENT_TIMEOUT, "the dialog to take the focus")
+        self.run_x("xdotool", "key", key)
+        wait_for(lambda: self.windows.info(dialog.id) is None or not self.windows.info(dialog.id).viewable,
+                 EVENT_TIMEOUT, "the dialog to close")
+
+    def press(self, window, key):
+        self.run_x("xdotool", "windowfocus", "--sync", str(window.id))
+        wait_for(lambda: self.windows.focused() == window.id, EVENT_TIMEOUT, "main to take the focus")
+        self.run_x("xdotool", "key", key)
+
+    def test_unsaved_changes_stay_on_stay_and_close_on_leave(self):
+        server, shell, main_window = self.revealed(UNSAVED_PAGE)
+        self.use_page(server, main_window)
+
+        self.windows.request_close(main_window.id)
+        dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
+        self.answer(dialog, "alt+s")
+        self.assertTrue(shell.running(), "Stay keeps the shell running")
+        self.assertTrue(self.windows.info(main_window.id).viewable)
+        self.assertEqual(server.requests_for("/pagehide"), [], "a page that stays is not hidden")
+
+        self.windows.request_close(main_window.id)
+        dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
+        self.answer(dialog, "alt+l")
+        self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
+        self.assertEqual(len(server.requests_for("/pagehide")), 1)
+
+    def test_quit_asks_the_page_too(self):
+        server, shell, main_window = self.revealed(UNSAVED_PAGE)
+        self.use_page(server, main_window)
+        self.press(main_window, "ctrl+q")
+        dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
+        self.answer(dialog, "Escape")
+        self.assertTrue(shell.running(), "closing the dialog is staying")
+
+        self.press(main_window, "ctrl+q")
+        dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
+        self.answer(dialog, "alt+l")
+        self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
+
+    def test_pagehide_reaches_the_server_before_the_exit(self):
+        for how in ("close", "ctrl+q", "ctrl+w"):
+            with self.subTest(how):
+                server, shell, main_window = self.revealed(leaving_page())
+                if how == "close":
+                    self.windows.request_close(main_window.id)
+                else:
+                    self.press(main_window, how)
+                self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
+                self.assertEqual(len(server.requests_for("/pagehide")), 1)
+
+    def test_a_page_that_does_not_answer_never_blocks_quitting(self):
+        for how in ("close", "ctrl+q"):
+            with self.subTest(how):
+                server, shell, main_window = self.revealed(STUCK_PAGE)
+                self.use_page(server, main_window)
+                if how == "close":
+                    self.windows.request_close(main_window.id)
+                else:
+                    self.press(main_window, how)
+                self.assertEqual(shell.wait_exit(HUNG_PAGE_TIMEOUT), 0)
+                self.assertEqual(self.windows.find(title=LEAVE_DIALOG), [])
+
+
+if __name__ == "__main__":
+    main()
