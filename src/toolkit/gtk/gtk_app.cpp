@@ -96,7 +96,9 @@ void GtkApp::quit() {
 // page that keeps the application open keeps it as it was.
 void GtkApp::close_windows_for_quit() {
     std::vector<std::shared_ptr<WebWindow>> pages, documents;
-    for (const auto& [label, window] : windows_) (window->asks_page_before_closing() ? pages : documents).push_back(window);
+    for (const auto& [label, window] : windows_) {
+        (window->asks_page_before_closing() ? pages : documents).push_back(window);
+    }
     for (const auto& window : pages.empty() ? documents : pages) (void)Window(window).close();
 }
 
