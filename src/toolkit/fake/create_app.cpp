@@ -28,7 +28,11 @@ Result<App> create_app(BuilderConfig config, Context context) {
     return App(app);
 }
 
-// Unit tests run one launch at a time: every claim is the first.
-InstanceClaim claim_instance(const Context&) { return {}; }
+InstanceClaim claim_instance(const Context&) {
+    const fake::Launch& launch = fake::next_launch();
+    if (!launch.already_running) return {};
+    if (launch.already_running->empty()) return {false, {}};
+    return {false, fail(*launch.already_running)};
+}
 
 }  // namespace toolkit

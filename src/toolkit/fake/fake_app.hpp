@@ -41,6 +41,8 @@ public:
     void fail_open_url(std::string description);
     // As after the event loop has stopped: every later post is refused.
     void stop_accepting_posts(std::string description);
+    // As when the user quits: AppHandle::quitting() answers true from now on.
+    void begin_quitting() noexcept { set_quitting(true); }
     // find_window answers nothing for the label, whether or not the window exists.
     void hide_from_find(std::string label);
     // The appearance that windows created from now on report until a test changes theirs.
