@@ -40,6 +40,8 @@ class LeavingTest(ShellTestCase):
                               check=True, timeout=30, capture_output=True).stdout
 
     def revealed(self, body):
+        # A subtest's launch follows the last one's: its window must be gone first.
+        wait_for(lambda: not self.windows.find(**MAIN), EVENT_TIMEOUT, "the last launch's main window to go")
         server = self.server()
         server.add("/", body)
         shell = self.launch(server.url("/"))
@@ -48,64 +50,67 @@ class LeavingTest(ShellTestCase):
         server.wait_report({"ready": True}, EVENT_TIMEOUT)
         return server, shell, main_window
 
-    def use_page(self, server, window):
-        """Clicks the page, as a user starting to work in it, and waits for the page to see it. Not at its
-        middle: that is where the pointer of a new display already is, and a --sync move there never ends."""
-        self.run_x("xdotool", "mousemove", "--sync", str(window.x + window.width // 3),
+    def use_page(self, server, window, count=1):
+        """Clicks the page, as a user starting to work in it, and waits for the page to see its `count`th
+        click. Not at its middle: that is where the pointer of a new display already is, and a --sync move
+        there never ends."""
+        self.run_x("xdotool", "mousemove", "--sync", str(window.x + window.width // 3 + count),
                    str(window.y + window.height // 3), "click", "1")
-        server.wait_report({"clicked": True}, EVENT_TIMEOUT)
+        wait_for(lambda: len(server.reports({"clicked": True})) >= count, EVENT_TIMEOUT, f"click {count}")
+
+    def ask_to_close(self, window, how):
+        """A close request as the window manager's close button sends it, or a shortcut pressed in main."""
+        if how == "close":
+            self.windows.request_close(window.id)
+        else:
+            self.press(window, how)
 
     def answer(self, dialog, key):
         """Presses `key` in the dialog, once it holds the focus, and waits for it to go."""
         self.run_x("xdotool", "windowfocus", "--sync", str(dialog.id))
         wait_for(lambda: self.windows.focused() == dialog.id, EVENT_TIMEOUT, "the dialog to take the focus")
         self.run_x("xdotool", "key", key)
-        wait_for(lambda: self.windows.info(dialog.id) is None or not self.windows.info(dialog.id).viewable,
-                 EVENT_TIMEOUT, "the dialog to close")
+        def gone():
+            info = self.windows.info(dialog.id)
+            return info is None or not info.viewable
+        wait_for(gone, EVENT_TIMEOUT, "the dialog to close")
 
     def press(self, window, key):
         self.run_x("xdotool", "windowfocus", "--sync", str(window.id))
         wait_for(lambda: self.windows.focused() == window.id, EVENT_TIMEOUT, "main to take the focus")
         self.run_x("xdotool", "key", key)
 
-    def test_unsaved_changes_stay_on_stay_and_close_on_leave(self):
-        server, shell, main_window = self.revealed(UNSAVED_PAGE)
-        self.use_page(server, main_window)
+    def test_unsaved_changes_keep_the_shell_running_on_stay(self):
+        for how, key in (("close", "alt+s"), ("ctrl+q", "alt+s"), ("close", "Escape")):
+            with self.subTest(how=how, key=key):
+                server, shell, main_window = self.revealed(UNSAVED_PAGE)
+                self.use_page(server, main_window)
+                self.ask_to_close(main_window, how)
+                dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
+                self.answer(dialog, key)
+                # The page still answers the user after the quit was given up.
+                self.use_page(server, main_window, count=2)
+                self.assertTrue(shell.running(), "Stay keeps the shell running")
+                self.assertTrue(self.windows.info(main_window.id).viewable)
+                self.assertEqual(server.requests_for("/pagehide"), [], "a page that stays is not hidden")
+                shell.stop()
 
-        self.windows.request_close(main_window.id)
-        dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
-        self.answer(dialog, "alt+s")
-        self.assertTrue(shell.running(), "Stay keeps the shell running")
-        self.assertTrue(self.windows.info(main_window.id).viewable)
-        self.assertEqual(server.requests_for("/pagehide"), [], "a page that stays is not hidden")
-
-        self.windows.request_close(main_window.id)
-        dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
-        self.answer(dialog, "alt+l")
-        self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
-        self.assertEqual(len(server.requests_for("/pagehide")), 1)
-
-    def test_quit_asks_the_page_too(self):
-        server, shell, main_window = self.revealed(UNSAVED_PAGE)
-        self.use_page(server, main_window)
-        self.press(main_window, "ctrl+q")
-        dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
-        self.answer(dialog, "Escape")
-        self.assertTrue(shell.running(), "closing the dialog is staying")
-
-        self.press(main_window, "ctrl+q")
-        dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
-        self.answer(dialog, "alt+l")
-        self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
+    def test_unsaved_changes_close_on_leave(self):
+        for how in ("close", "ctrl+q"):
+            with self.subTest(how=how):
+                server, shell, main_window = self.revealed(UNSAVED_PAGE)
+                self.use_page(server, main_window)
+                self.ask_to_close(main_window, how)
+                dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
+                self.answer(dialog, "alt+l")
+                self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
+                self.assertEqual(len(server.requests_for("/pagehide")), 1)
 
     def test_pagehide_reaches_the_server_before_the_exit(self):
         for how in ("close", "ctrl+q", "ctrl+w"):
             with self.subTest(how):
                 server, shell, main_window = self.revealed(leaving_page())
-                if how == "close":
-                    self.windows.request_close(main_window.id)
-                else:
-                    self.press(main_window, how)
+                self.ask_to_close(main_window, how)
                 self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
                 self.assertEqual(len(server.requests_for("/pagehide")), 1)
 
@@ -114,10 +119,7 @@ class LeavingTest(ShellTestCase):
             with self.subTest(how):
                 server, shell, main_window = self.revealed(STUCK_PAGE)
                 self.use_page(server, main_window)
-                if how == "close":
-                    self.windows.request_close(main_window.id)
-                else:
-                    self.press(main_window, how)
+                self.ask_to_close(main_window, how)
                 self.assertEqual(shell.wait_exit(HUNG_PAGE_TIMEOUT), 0)
                 self.assertEqual(self.windows.find(title=LEAVE_DIALOG), [])
 

@@ -41,7 +41,8 @@ NSApplicationTerminateReply CocoaApp::should_terminate() {
     set_quitting(true);
     std::vector<std::shared_ptr<CocoaWindow>> open;
     for (const auto& [label, window] : windows_) open.push_back(window);
-    // No public WKWebView call runs a page's beforeunload, so the windows close without asking their pages.
+    // The windows are still whole here, the place to keep their final state. No public WKWebView call runs a
+    // page's beforeunload, so they close without asking their pages.
     for (const auto& window : open) (void)Window(window).close();
 
     // The closed windows let go of their web views on the next turn (window_closed), which closes their

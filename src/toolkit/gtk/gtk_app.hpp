@@ -30,7 +30,9 @@ public:
     const AppMenu* menu() const noexcept { return menu_.get(); }
     // Called by a window whose native window has been destroyed; the last one ends the application.
     void window_destroyed(const std::string& label);
-    // Called by a window that was asked to close; the last window's close request begins quitting.
+    // Called by a window that was asked to close, before its page is asked: every close request (the close
+    // button, Close Window, quitting) passes here first while the window and its web view are whole, the
+    // place to keep a window's final state. The last window's close request begins quitting.
     void window_close_requested(const std::string& label);
     // Called by a window whose page kept it open: a quit in progress ends there.
     void window_kept_open();

@@ -38,11 +38,16 @@ PageCloseRequest::~PageCloseRequest() {
 void PageCloseRequest::ask() {
     if (asking_) return;
     asking_ = true;
+    start_timer();
+    // The answer comes later: "close" when the page agrees, a script dialog when it asks to stay.
+    webkit_web_view_try_close(view_);
+}
+
+void PageCloseRequest::start_timer() {
+    stop_timer();
     timer_ = g_timeout_add_full(G_PRIORITY_DEFAULT,
                                 static_cast<guint>(std::chrono::milliseconds(PAGE_ANSWER_LIMIT).count()),
                                 on_no_answer, this, nullptr);
-    // The answer comes later: "close" when the page agrees, a script dialog when it asks to stay.
-    webkit_web_view_try_close(view_);
 }
 
 void PageCloseRequest::release() {
@@ -89,7 +94,8 @@ void PageCloseRequest::on_dialog_response(GtkDialog*, gint response, gpointer se
     auto& request = *static_cast<PageCloseRequest*>(self);
     const bool leaving = response == leave;
     request.finish_dialog(leaving);
-    // Leaving: WebKit goes on to emit "close".
+    // Leaving: WebKit goes on to emit "close", and the page has the same time as before to get there.
+    if (leaving && request.asking_) request.start_timer();
     if (!leaving && request.asking_) {
         request.asking_ = false;
         const auto stayed = request.stayed_;

@@ -37,6 +37,7 @@ private:
     static gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
     static void on_dialog_response(GtkDialog* dialog, gint response, gpointer self);
     static gboolean on_no_answer(gpointer self);
+    void start_timer();
     void stop_timer();
     void finish_dialog(bool leave);
 
