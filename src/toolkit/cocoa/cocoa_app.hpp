@@ -62,8 +62,6 @@ private:
     std::map<std::string, std::shared_ptr<CocoaWindow>, std::less<>> windows_;
     // Any thread.
     std::atomic<bool> accepting_tasks_{true};
-    // Main thread: WebKit has been waited for, and AppKit may end the process.
-    bool may_terminate_ = false;
 };
 
 }  // namespace toolkit::cocoa

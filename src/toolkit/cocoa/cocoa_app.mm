@@ -35,8 +35,7 @@ void CocoaApp::finished_launching() {
 }
 
 NSApplicationTerminateReply CocoaApp::should_terminate() {
-    if (may_terminate_) return NSTerminateNow;
-    // A second request while the first is waiting for WebKit: that one ends the process.
+    // A second request while the first waits for WebKit: the first one ends the process.
     if (quitting()) return NSTerminateCancel;
     set_quitting(true);
     std::vector<std::shared_ptr<CocoaWindow>> open;
@@ -48,12 +47,10 @@ NSApplicationTerminateReply CocoaApp::should_terminate() {
     // The closed windows let go of their web views on the next turn (window_closed), which closes their
     // pages; a round trip to the website data store comes after that. AppKit is answered when it is back,
     // or after the limit at the latest.
-    const std::weak_ptr<CocoaApp> weak = weak_from_this();
     auto answered = std::make_shared<bool>(false);
     void (^answer)(void) = ^{
       if (*answered) return;
       *answered = true;
-      if (auto app = weak.lock()) app->may_terminate_ = true;
       [NSApp replyToApplicationShouldTerminate:YES];
     };
     dispatch_async(dispatch_get_main_queue(), ^{
