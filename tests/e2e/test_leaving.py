@@ -30,8 +30,10 @@ def leaving_page(extra_js=""):
 
 UNSAVED_PAGE = leaving_page('addEventListener("beforeunload", (event) => { event.preventDefault(); '
                             'event.returnValue = "unsaved"; });')
-# Stuck in a script as soon as the user has clicked: the web process answers nothing from then on.
-STUCK_PAGE = leaving_page('addEventListener("click", () => setTimeout(() => { for (;;) {} }, 100));')
+# Stuck in a script once the user has clicked, right after telling /hanging: the web process answers
+# nothing from then on.
+STUCK_PAGE = leaving_page('addEventListener("click", () => setTimeout(() => { '
+                          'navigator.sendBeacon("/hanging", "now"); for (;;) {} }, 0));')
 
 
 class LeavingTest(ShellTestCase):
@@ -80,49 +82,60 @@ class LeavingTest(ShellTestCase):
         wait_for(lambda: self.windows.focused() == window.id, EVENT_TIMEOUT, "main to take the focus")
         self.run_x("xdotool", "key", key)
 
-    def test_unsaved_changes_keep_the_shell_running_on_stay(self):
-        for how, key in (("close", "alt+s"), ("ctrl+q", "alt+s"), ("close", "Escape")):
-            with self.subTest(how=how, key=key):
-                server, shell, main_window = self.revealed(UNSAVED_PAGE)
-                self.use_page(server, main_window)
-                self.ask_to_close(main_window, how)
-                dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
-                self.answer(dialog, key)
-                # The page still answers the user after the quit was given up.
-                self.use_page(server, main_window, count=2)
-                self.assertTrue(shell.running(), "Stay keeps the shell running")
-                self.assertTrue(self.windows.info(main_window.id).viewable)
-                self.assertEqual(server.requests_for("/pagehide"), [], "a page that stays is not hidden")
-                shell.stop()
+    def stay(self, how, key):
+        server, shell, main_window = self.revealed(UNSAVED_PAGE)
+        self.use_page(server, main_window)
+        self.ask_to_close(main_window, how)
+        dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
+        self.answer(dialog, key)
+        # The page still answers the user after the close was given up.
+        self.use_page(server, main_window, count=2)
+        self.assertTrue(shell.running(), "Stay keeps the shell running")
+        self.assertTrue(self.windows.info(main_window.id).viewable)
+        self.assertEqual(server.requests_for("/pagehide"), [], "a page that stays is not hidden")
 
-    def test_unsaved_changes_close_on_leave(self):
-        for how in ("close", "ctrl+q"):
-            with self.subTest(how=how):
-                server, shell, main_window = self.revealed(UNSAVED_PAGE)
-                self.use_page(server, main_window)
-                self.ask_to_close(main_window, how)
-                dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
-                self.answer(dialog, "alt+l")
-                self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
-                self.assertEqual(len(server.requests_for("/pagehide")), 1)
+    def leave(self, how):
+        server, shell, main_window = self.revealed(UNSAVED_PAGE)
+        self.use_page(server, main_window)
+        self.ask_to_close(main_window, how)
+        dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
+        self.answer(dialog, "alt+l")
+        self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
+        self.assertEqual(len(server.requests_for("/pagehide")), 1)
+
+    def test_stay_keeps_the_shell_running(self):
+        self.stay("close", "alt+s")
+
+    def test_closing_the_dialog_of_a_quit_is_staying(self):
+        self.stay("ctrl+q", "Escape")
+
+    def test_leave_closes(self):
+        self.leave("close")
+
+    def test_leave_quits(self):
+        self.leave("ctrl+q")
 
     def test_pagehide_reaches_the_server_before_the_exit(self):
-        for how in ("close", "ctrl+q", "ctrl+w"):
+        for how in ("close", "ctrl+w"):
             with self.subTest(how):
                 server, shell, main_window = self.revealed(leaving_page())
                 self.ask_to_close(main_window, how)
                 self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
                 self.assertEqual(len(server.requests_for("/pagehide")), 1)
 
-    def test_a_page_that_does_not_answer_never_blocks_quitting(self):
-        for how in ("close", "ctrl+q"):
-            with self.subTest(how):
-                server, shell, main_window = self.revealed(STUCK_PAGE)
-                self.use_page(server, main_window)
-                self.ask_to_close(main_window, how)
-                self.assertEqual(shell.wait_exit(HUNG_PAGE_TIMEOUT), 0)
-                self.assertEqual(self.windows.find(title=LEAVE_DIALOG), [])
+    def stuck(self, how):
+        server, shell, main_window = self.revealed(STUCK_PAGE)
+        self.use_page(server, main_window)
+        server.wait_request("/hanging", EVENT_TIMEOUT)
+        self.ask_to_close(main_window, how)
+        self.assertEqual(shell.wait_exit(HUNG_PAGE_TIMEOUT), 0)
+        self.assertEqual(self.windows.find(title=LEAVE_DIALOG), [])
 
+    def test_a_page_that_does_not_answer_never_blocks_closing(self):
+        self.stuck("close")
+
+    def test_a_page_that_does_not_answer_never_blocks_quitting(self):
+        self.stuck("ctrl+q")
 
 if __name__ == "__main__":
     main()

@@ -48,10 +48,11 @@ def local_storage_on_disk(profile, server, key):
 
 
 class LoadGenerator:
-    """One busy loop per core this test may run on, until stop()."""
+    """One busy loop per core this test may run on, until stop(), or until the test's process is gone."""
 
     def __init__(self):
-        self._loops = [subprocess.Popen([sys.executable, "-c", "while True: pass"])
+        loop = f"import os\nwhile os.getppid() == {os.getpid()}: pass"
+        self._loops = [subprocess.Popen([sys.executable, "-c", loop])
                        for _ in range(len(os.sched_getaffinity(0)))]
 
     def stop(self):
