@@ -11,8 +11,10 @@
 #include "base/fatal.hpp"
 #include "base/standard_streams.hpp"
 #include "shell/setup.hpp"
+#include "shell/single_instance.hpp"
 #include "shell/start_url.hpp"
 #include "toolkit/builder.hpp"
+#include "toolkit/instance.hpp"
 
 namespace shell {
 namespace {
@@ -38,6 +40,12 @@ toolkit::Context built_in_context() {
 void run() {
     // A closed standard error must lose our lines, not hand its number to WebKit's first socket.
     base::keep_standard_streams_open();
+    toolkit::Context context = built_in_context();
+    // A second launch on the same website data hands over to the first before it reads anything of its own:
+    // its MARBLECK_DESKTOP_URL is never looked at.
+    if (const toolkit::InstanceClaim claim = toolkit::claim_instance(context); !claim.first) {
+        leave_to_running_instance(claim.handover);
+    }
     // Then the start URL, so that the fallback line, when there is one, is the process's first output.
     StartUrl start = resolve_start_url();
 
@@ -45,7 +53,7 @@ void run() {
     builder.register_external_opener();
     builder.setup(setup_hook(std::move(start.start_url), std::move(start.start_host)));
 
-    auto app = std::move(builder).build(built_in_context());
+    auto app = std::move(builder).build(std::move(context));
     if (!app) base::fatal("error while running the Marbleck desktop shell: " + app.error().describe());
     app->run();
 }

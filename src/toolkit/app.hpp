@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@ public:
 
 protected:
     explicit AppBackend(bool external_opener) noexcept : external_opener_(external_opener) {}
+    void set_quitting(bool quitting) noexcept { quitting_.store(quitting, std::memory_order_release); }
+    bool quitting() const noexcept { return quitting_.load(std::memory_order_acquire); }
 
 private:
     friend class AppHandle;
@@ -34,6 +37,7 @@ private:
     [[noreturn]] virtual void run_impl() = 0;
 
     const bool external_opener_;
+    std::atomic<bool> quitting_{false};
 };
 
 // Cheap to copy, safe to copy and keep on any thread; only post() may be called off the main thread.
@@ -47,6 +51,9 @@ public:
     Result<Window> create_window(WindowDescription description) const;
     // The external-opener facility: the system's default handler for the URL's scheme, synchronously.
     Result<> open_url_externally(std::string_view url) const;
+    // True while the application quits: from the quit request (or the last window's close request) until
+    // the process ends, unless a page keeps it open. A web process that ends meanwhile is the quit's doing.
+    bool quitting() const noexcept;
 
 private:
     std::shared_ptr<AppBackend> backend_;

@@ -47,6 +47,8 @@ AppHandle Window::app() const { return backend_->app_impl(); }
 
 Result<> AppHandle::post(Task task) const { return backend_->post_impl(std::move(task)); }
 
+bool AppHandle::quitting() const noexcept { return backend_->quitting(); }
+
 std::optional<Window> AppHandle::find_window(std::string_view label) const {
     return backend_->find_window_impl(label);
 }

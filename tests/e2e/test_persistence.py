@@ -2,7 +2,10 @@
 the same user directories. The server keeps its port, so both launches see the same origin."""
 
 import os
+import sqlite3
+import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -17,6 +20,45 @@ STORE_PAGE = page(f"""({REPORT_JS})({{
   localStorage.setItem("entry", "kept");
   document.cookie = "script_cookie=2; max-age=86400; path=/";""")
 SERVER_COOKIE = ("Set-Cookie", "server_cookie=1; Max-Age=86400; Path=/")
+
+# Reports what the last launch left, then writes this launch's entry and says so.
+WRITE_PAGE = page(f"""const report = ({REPORT_JS});
+  const launch = new URLSearchParams(location.search).get("launch");
+  report({{launch, stored: localStorage.getItem("entry")}}).then(() => {{
+    localStorage.setItem("entry", "written by " + launch);
+    report({{launch, written: true}});
+  }});""")
+# How long before the close request the page's last write is made.
+WRITE_BEFORE_CLOSE = 0.05
+
+
+def local_storage_on_disk(profile, server, key):
+    """The value stored under `key` for the server's origin, read from WebKit's database file as it is on
+    disk now (None when the file or the key is missing)."""
+    path = os.path.join(profile.data_home, "marbleck-desktop", "localstorage",
+                        f"http_{server.host}_{server.port}.localstorage")
+    if not os.path.exists(path):
+        return None
+    database = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    try:
+        row = database.execute("SELECT value FROM ItemTable WHERE key = ?", (key,)).fetchone()
+    finally:
+        database.close()
+    return None if row is None else bytes(row[0]).decode("utf-16-le")
+
+
+class LoadGenerator:
+    """One busy loop per core this test may run on, until stop(), or until the test's process is gone."""
+
+    def __init__(self):
+        loop = f"import os\nwhile os.getppid() == {os.getpid()}: pass"
+        self._loops = [subprocess.Popen([sys.executable, "-c", loop])
+                       for _ in range(len(os.sched_getaffinity(0)))]
+
+    def stop(self):
+        for loop in self._loops:
+            loop.kill()
+            loop.wait()
 
 
 def launch_and_close(case, server, launch, env=None):
@@ -49,6 +91,26 @@ class PersistenceTest(ShellTestCase):
         request = server.requests_for("/")[-1]
         self.assertEqual(sorted(request.headers.get("Cookie", "").split("; ")),
                          ["script_cookie=2", "server_cookie=1"])
+
+    def test_a_write_just_before_the_close_is_on_disk_at_the_exit_on_a_busy_machine(self):
+        server = self.server()
+        server.add("/", WRITE_PAGE)
+        load = LoadGenerator()
+        self.addCleanup(load.stop)
+        for launch in range(1, 6):
+            name = str(launch)
+            shell = self.launch(server.url(f"/?launch={name}"), name=f"launch{name}")
+            report = server.wait_report(lambda data: data.get("launch") == name and "stored" in data, LAUNCH_TIMEOUT)
+            if launch > 1:
+                self.assertEqual(report.data["stored"], f"written by {launch - 1}")
+            server.wait_report({"launch": name, "written": True}, LAUNCH_TIMEOUT)
+            main_window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
+            time.sleep(WRITE_BEFORE_CLOSE)  # the scenario's gap between the write and the close, not a wait
+            self.windows.request_close(main_window.id)
+            self.assertEqual(shell.wait_exit(LAUNCH_TIMEOUT), 0)
+            self.assertEqual(local_storage_on_disk(self.profile, server, "entry"), f"written by {name}",
+                             f"launch {name}: the write is on disk once the process has exited")
+        load.stop()
 
 
 if __name__ == "__main__":

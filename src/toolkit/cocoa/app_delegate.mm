@@ -18,6 +18,11 @@
     if (auto app = _app.lock()) app->finished_launching();
 }
 
+- (NSApplicationTerminateReply)applicationShouldTerminate:(NSApplication*)sender {
+    if (auto app = _app.lock()) return app->should_terminate();
+    return NSTerminateNow;
+}
+
 - (void)applicationWillTerminate:(NSNotification*)notification {
     if (auto app = _app.lock()) app->will_terminate();
 }

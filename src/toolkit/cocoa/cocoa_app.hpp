@@ -5,6 +5,7 @@
 #import <AppKit/AppKit.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +20,8 @@ namespace toolkit::cocoa {
 
 class CocoaWindow;
 
+inline constexpr std::chrono::seconds WEBSITE_DATA_FLUSH_LIMIT{5};
+
 class CocoaApp final : public AppBackend, public std::enable_shared_from_this<CocoaApp> {
 public:
     CocoaApp(BuilderConfig config, Context context);
@@ -30,10 +33,15 @@ public:
 
     // From the application delegate. Runs the setup hook, once.
     void finished_launching();
+    // From the application delegate, when AppKit is asked to terminate. The first request closes every
+    // window and answers later, once WebKit has had the chance to write website data (at most
+    // WEBSITE_DATA_FLUSH_LIMIT); the process then ends with status 0.
+    NSApplicationTerminateReply should_terminate();
     // From the application delegate: from here on no task is accepted or run.
     void will_terminate() noexcept;
-    // True from will_terminate() on.
-    bool quitting() const noexcept { return !accepting_tasks_.load(); }
+    using AppBackend::quitting;  // true from the user's quit (or last close) on, until a page keeps a window open
+    // A later launch on the same website data asked for this one: brings the shown windows to the front.
+    void present_shown_windows();
     // From a window whose native window is closing. After the last of the toolkit's windows the
     // application terminates.
     void window_closed(const std::string& label);

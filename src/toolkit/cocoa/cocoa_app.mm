@@ -1,11 +1,15 @@
 #include "toolkit/cocoa/cocoa_app.hpp"
 
+#import <WebKit/WebKit.h>
+
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "toolkit/backend/partial_download.hpp"
 #include "toolkit/cocoa/cocoa_window.hpp"
 #include "toolkit/cocoa/external_opener.hpp"
+#include "toolkit/cocoa/instance_handover.hpp"
 #include "toolkit/setup_hook.hpp"
 
 namespace toolkit::cocoa {
@@ -23,9 +27,49 @@ void CocoaApp::keep(id object) {
 }
 
 void CocoaApp::finished_launching() {
+    set_instance_presenter([app = weak_from_this()] {
+        if (auto running = app.lock()) running->present_shown_windows();
+    });
     // The hook owns what it captured; it is let go once it has run.
     const SetupHook hook = std::exchange(config_.setup, nullptr);
     run_setup_hook(hook, AppHandle(shared_from_this()));
+}
+
+NSApplicationTerminateReply CocoaApp::should_terminate() {
+    // A second request while the first waits for WebKit: the first one ends the process.
+    if (quitting()) return NSTerminateCancel;
+    set_quitting(true);
+    std::vector<std::shared_ptr<CocoaWindow>> open;
+    for (const auto& [label, window] : windows_) open.push_back(window);
+    // The windows are still whole here, the place to keep their final state. No public WKWebView call runs a
+    // page's beforeunload, so they close without asking their pages.
+    for (const auto& window : open) (void)Window(window).close();
+
+    // The closed windows let go of their web views on the next turn (window_closed), which closes their
+    // pages; a round trip to the website data store comes after that. AppKit is answered when it is back,
+    // or after the limit at the latest.
+    auto answered = std::make_shared<bool>(false);
+    void (^answer)(void) = ^{
+      if (*answered) return;
+      *answered = true;
+      [NSApp replyToApplicationShouldTerminate:YES];
+    };
+    dispatch_async(dispatch_get_main_queue(), ^{
+      WKWebsiteDataStore* store = [WKWebsiteDataStore defaultDataStore];
+      [store fetchDataRecordsOfTypes:[WKWebsiteDataStore allWebsiteDataTypes]
+                   completionHandler:^(NSArray<WKWebsiteDataRecord*>*) {
+                     answer();
+                   }];
+    });
+    const auto limit = std::chrono::duration_cast<std::chrono::nanoseconds>(WEBSITE_DATA_FLUSH_LIMIT).count();
+    dispatch_after(dispatch_time(DISPATCH_TIME_NOW, limit), dispatch_get_main_queue(), answer);
+    return NSTerminateLater;
+}
+
+void CocoaApp::present_shown_windows() {
+    if (quitting()) return;
+    [NSApp activateIgnoringOtherApps:YES];
+    for (const auto& [label, window] : windows_) window->present_if_shown();
 }
 
 void CocoaApp::will_terminate() noexcept {
@@ -44,7 +88,8 @@ void CocoaApp::window_closed(const std::string& label) {
       (void)closing;
     });
 
-    if (!windows_.empty()) return;
+    // While quitting, the termination under way ends the process once WebKit has been waited for.
+    if (!windows_.empty() || quitting()) return;
     // AppKit's own rule (-applicationShouldTerminateAfterLastWindowClosed:) counts only visible windows: it
     // would quit when the boot window closes while the hidden main window is still loading. The toolkit
     // counts its own windows instead, and quits, with status 0, once none is left, unless one was

@@ -37,6 +37,8 @@ public:
 
     // Starts loading the content, and shows the window when the description says so.
     void start();
+    // Brings the window to the front, out of the Dock when it is minimised; a hidden window stays hidden.
+    void present_if_shown();
 
     // From the delegates, on the main thread. Each callback is copied before it is called, so a callback
     // that closes its own window does not destroy itself while it runs.

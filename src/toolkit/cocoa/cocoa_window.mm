@@ -111,6 +111,16 @@ void CocoaWindow::start() {
     if (description_.visible) [window_ makeKeyAndOrderFront:nil];
 }
 
+void CocoaWindow::present_if_shown() {
+    if (!alive_) return;
+    if (window_.miniaturized) {
+        [window_ deminiaturize:nil];
+    } else if (!window_.visible) {
+        return;
+    }
+    [window_ makeKeyAndOrderFront:nil];
+}
+
 bool CocoaWindow::allow_navigation(NSURL* target) {
     if (!description_.on_navigation) return true;
     // A target that is not a URL cannot be put to the callback, and WebKit could not load it either.

@@ -3,6 +3,7 @@
 #include "toolkit/builder.hpp"
 #include "toolkit/fake/fake_app.hpp"
 #include "toolkit/fake/launch.hpp"
+#include "toolkit/instance.hpp"
 
 namespace toolkit {
 namespace fake {
@@ -25,6 +26,13 @@ Result<App> create_app(BuilderConfig config, Context context) {
     auto app = fake::FakeApp::create(std::move(config), std::move(context));
     if (launch.prepare) launch.prepare(*app);
     return App(app);
+}
+
+InstanceClaim claim_instance(const Context&) {
+    const fake::Launch& launch = fake::next_launch();
+    if (!launch.already_running) return {};
+    if (launch.already_running->empty()) return {false, {}};
+    return {false, fail(*launch.already_running)};
 }
 
 }  // namespace toolkit

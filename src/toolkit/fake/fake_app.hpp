@@ -41,11 +41,11 @@ public:
     void fail_open_url(std::string description);
     // As after the event loop has stopped: every later post is refused.
     void stop_accepting_posts(std::string description);
+    // As when the user quits: AppHandle::quitting() answers true from now on.
+    void begin_quitting() noexcept { set_quitting(true); }
+    using AppBackend::quitting;
     // find_window answers nothing for the label, whether or not the window exists.
     void hide_from_find(std::string label);
-    // As when the user has asked to quit: the ending of a web process from now on is the application's doing.
-    void begin_quitting() noexcept { quitting_ = true; }
-    bool quitting() const noexcept { return quitting_; }
     // The appearance that windows created from now on report until a test changes theirs.
     void set_system_appearance(Appearance appearance) noexcept { system_appearance_ = appearance; }
 
@@ -89,7 +89,6 @@ private:
     std::vector<std::string> hidden_;
     std::optional<std::string> open_url_fault_;
     Appearance system_appearance_ = Appearance::light;
-    bool quitting_ = false;
     std::vector<std::string> opened_urls_;
 
     // Shared with posting threads.

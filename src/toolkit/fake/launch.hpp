@@ -14,6 +14,9 @@ struct Launch {
     std::optional<std::string> build_error;
     // Called with the new app before create_app returns it: set switches, queue tasks.
     std::function<void(FakeApp& app)> prepare;
+    // When set, claim_instance answers that another instance holds the website data, and that the hand-over
+    // to it worked (an empty text) or failed with this description.
+    std::optional<std::string> already_running = std::nullopt;
 };
 
 // Applies to every later create_app call in this process.

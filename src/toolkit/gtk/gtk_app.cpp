@@ -9,7 +9,9 @@
 
 #include "toolkit/backend/partial_download.hpp"
 #include "toolkit/gtk/external_opener.hpp"
+#include "toolkit/gtk/instance_handover.hpp"
 #include "toolkit/gtk/web_window.hpp"
+#include "toolkit/gtk/website_data_flush.hpp"
 #include "toolkit/setup_hook.hpp"
 
 namespace toolkit::gtk {
@@ -70,26 +72,64 @@ Result<> GtkApp::open_url_externally_impl(std::string_view url) { return open_ur
 
 void GtkApp::window_destroyed(const std::string& label) {
     windows_.erase(label);
-    if (windows_.empty()) quit();
+    if (windows_.empty()) {
+        end_event_loop();
+    } else if (quitting()) {
+        close_windows_for_quit();
+    }
 }
 
+void GtkApp::window_close_requested(const std::string& label) {
+    if (windows_.size() == 1 && windows_.contains(label)) set_quitting(true);
+}
+
+void GtkApp::window_kept_open() { set_quitting(false); }
+
 void GtkApp::quit() {
-    // The process leaves without closing its windows, so their remembered states are written here.
-    for (const auto& [label, window] : windows_) window->save_state();
+    if (quitting()) return;
+    set_quitting(true);
+    close_windows_for_quit();
+}
+
+// The pages are asked first; the application's own documents close once no page is left to ask, so that a
+// page that keeps the application open keeps it as it was.
+void GtkApp::close_windows_for_quit() {
+    std::vector<std::shared_ptr<WebWindow>> pages, documents;
+    for (const auto& [label, window] : windows_) {
+        (window->asks_page_before_closing() ? pages : documents).push_back(window);
+    }
+    for (const auto& window : pages.empty() ? documents : pages) (void)Window(window).close();
+}
+
+void GtkApp::end_event_loop() {
+    set_quitting(true);
     accepting_tasks_.store(false, std::memory_order_release);
     if (gtk_main_level() > 0) gtk_main_quit();
 }
 
+void GtkApp::present_shown_windows(const std::string& startup_id) {
+    if (quitting()) return;
+    for (const auto& [label, window] : windows_) {
+        GtkWindow* native = window->native_window();
+        if (native == nullptr || !gtk_widget_get_visible(GTK_WIDGET(native))) continue;
+        if (!startup_id.empty()) gtk_window_set_startup_id(native, startup_id.c_str());
+        gtk_window_present_with_time(native, GDK_CURRENT_TIME);
+    }
+}
+
 void GtkApp::run_impl() {
+    set_instance_presenter([weak = weak_from_this()](const std::string& startup_id) {
+        if (auto app = weak.lock()) app->present_shown_windows(startup_id);
+    });
     queue_on_main_loop([self = shared_from_this()] { run_setup_hook(self->config_.setup, AppHandle(self)); });
     gtk_main();
-    // The loop has ended, so every window is gone. The process leaves with _exit: exit() would run the
-    // atexit handlers and static destructors of GTK and WebKit, whose teardown of the web and network
-    // processes can block on IPC with processes that are already going. WebKit's child processes end on
-    // their own when their connection to this process closes; the website data they hold has been written
-    // to disk by then (cookies on every change, local storage and IndexedDB before the view closed).
-    // A download still running when the loop ended leaves no partial file.
+    // The loop has ended, so every window is gone; WebKit still has website data to write (see
+    // website_data_flush.hpp), and is given at most WEBSITE_DATA_FLUSH_LIMIT for it. A download still
+    // running when the loop ended leaves no partial file.
+    finish_writing_website_data(std::move(web_context_));
     backend::remove_unfinished_downloads();
+    // Then _exit: exit() would run the atexit handlers and static destructors of GTK and WebKit, whose
+    // teardown can block on IPC with helper processes that are already gone, or that did not end in time.
     std::fflush(nullptr);
     _exit(0);
 }

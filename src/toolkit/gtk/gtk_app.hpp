@@ -31,12 +31,20 @@ public:
     const AppMenu* menu() const noexcept { return menu_.get(); }
     // Called by a window whose native window has been destroyed; the last one ends the application.
     void window_destroyed(const std::string& label);
-    // Ends the event loop; the process then exits with status 0. Posting is refused from now on.
+    // Called by a window that was asked to close, before its page is asked: every close request (the close
+    // button, Close Window, quitting) passes here first while the window and its web view are whole, the
+    // place to keep a window's final state. The last window's close request begins quitting.
+    void window_close_requested(const std::string& label);
+    // Called by a window whose page kept it open: a quit in progress ends there.
+    void window_kept_open();
+    // The quit command: closes every window, asking their pages first (see PageCloseRequest); once the last
+    // one is gone the process writes its website data and exits with status 0.
     void quit();
-    // True from the start of quit() on.
-    bool quitting() const noexcept { return !accepting_tasks_.load(std::memory_order_acquire); }
+    using AppBackend::quitting;  // true from the user's quit (or last close) on, until a page keeps a window open
     const Context& context() const noexcept { return context_; }
     Appearance appearance() const noexcept { return appearance_.current(); }
+    // A later launch on the same website data asked for this one: brings the shown windows to the front.
+    void present_shown_windows(const std::string& startup_id);
 
 private:
     Result<> post_impl(Task task) override;
@@ -46,6 +54,9 @@ private:
     [[noreturn]] void run_impl() override;
 
     void appearance_changed(Appearance now);
+    void close_windows_for_quit();
+    // Ends the event loop; the process then exits (see run_impl). Posting is refused from now on.
+    void end_event_loop();
 
     BuilderConfig config_;
     const Context context_;

@@ -20,20 +20,29 @@ std::string join(const std::string& base, std::string_view folder) {
     return path;
 }
 
+constexpr const char* no_data_folder =
+    "no folder for website data: WebKit needs an absolute UTF-8 path, and neither the XDG folders nor the "
+    "home folder give one";
+
 }  // namespace
 
-Result<GObjectPtr<WebKitWebContext>> create_web_context(std::string_view folder) {
+Result<std::string> website_data_directory(std::string_view folder) {
     if (!is_plain_segment(folder)) {
         return fail("the package name \"" + std::string(folder) + "\" cannot name a data folder");
     }
     const char* home = g_get_home_dir();
     const auto data_base = website_data_base(g_get_user_data_dir(), home != nullptr ? home : "", ".local/share");
+    if (!data_base) return fail(no_data_folder);
+    return join(*data_base, folder);
+}
+
+Result<GObjectPtr<WebKitWebContext>> create_web_context(std::string_view folder) {
+    const auto data = website_data_directory(folder);
+    if (!data) return base::Unexpected<Error>{data.error()};
+    const char* home = g_get_home_dir();
     const auto cache_base = website_data_base(g_get_user_cache_dir(), home != nullptr ? home : "", ".cache");
-    if (!data_base || !cache_base) {
-        return fail("no folder for website data: WebKit needs an absolute UTF-8 path, and neither the XDG "
-                    "folders nor the home folder give one");
-    }
-    const std::string data_directory = join(*data_base, folder);
+    if (!cache_base) return fail(no_data_folder);
+    const std::string& data_directory = *data;
     const std::string cache_directory = join(*cache_base, folder);
 
     auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(

@@ -3,6 +3,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <string>
 #include <string_view>
 
 #include "toolkit/error.hpp"
@@ -14,5 +15,8 @@ namespace toolkit::gtk {
 // $XDG_CACHE_HOME/<folder>, or under the home folder's defaults when WebKit cannot use those (see
 // website_data_base). `folder` must be one plain path segment.
 Result<GObjectPtr<WebKitWebContext>> create_web_context(std::string_view folder);
+
+// The folder of website data that create_web_context gives WebKit for `folder`.
+Result<std::string> website_data_directory(std::string_view folder);
 
 }  // namespace toolkit::gtk

@@ -66,6 +66,20 @@ void release_when_idle(NativeRemains remains) {
         new NativeRemains(std::move(remains)), [](gpointer data) { delete static_cast<NativeRemains*>(data); });
 }
 
+// A page's agreement arrives inside one of WebKit's signals on its view; the window goes once that is over.
+void destroy_when_idle(std::weak_ptr<WebWindow> window) {
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            if (auto live = static_cast<std::weak_ptr<WebWindow>*>(data)->lock()) {
+                if (GtkWindow* native = live->native_window()) gtk_widget_destroy(GTK_WIDGET(native));
+            }
+            return G_SOURCE_REMOVE;
+        },
+        new std::weak_ptr<WebWindow>(std::move(window)),
+        [](gpointer data) { delete static_cast<std::weak_ptr<WebWindow>*>(data); });
+}
+
 }  // namespace
 
 Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app, WebKitWebContext* context,
@@ -93,6 +107,7 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
 
     auto self = std::make_shared<WebWindow>(std::move(app), description.label, std::move(window), std::move(box),
                                             std::move(view));
+    self->asks_page_ = std::holds_alternative<url::Url>(description.content);
     self->connect_window_events();
     self->connect_web_view(description, context);
     if (memory) memory->follow(self->native_window(), self->web_view());
@@ -133,9 +148,15 @@ void WebWindow::connect_web_view(WindowDescription& description, WebKitWebContex
     }
     downloads_ = std::make_unique<Downloads>(context, view_.get(), content_box_.get(),
                                              std::move(description.on_download), user_activity_, app_);
+    close_request_ = std::make_unique<PageCloseRequest>(
+        window_.get(), view_.get(), [weak = weak_from_this()] { destroy_when_idle(weak); },
+        [weak = weak_from_this()] {
+            if (auto window = weak.lock()) window->app_->window_kept_open();
+        });
 }
 
 void WebWindow::connect_window_events() {
+    delete_event_ = SignalConnection(window_.get(), "delete-event", G_CALLBACK(on_delete_event), this);
     destroy_ = SignalConnection(window_.get(), "destroy", G_CALLBACK(on_destroy), this);
     size_allocate_ = SignalConnection(window_.get(), "size-allocate", G_CALLBACK(on_size_allocate), this);
     active_changed_ = SignalConnection(window_.get(), "notify::is-active", G_CALLBACK(on_active_changed), this);
@@ -210,6 +231,15 @@ void WebWindow::add_listener_impl(WindowListener listener) {
 
 AppHandle WebWindow::app_impl() const { return AppHandle(app_); }
 
+// Every close request (the window manager's close button, Close Window, quitting, close()) comes here.
+gboolean WebWindow::on_delete_event(GtkWidget*, GdkEvent*, gpointer self) {
+    auto& window = *static_cast<WebWindow*>(self);
+    window.app_->window_close_requested(window.label_);
+    if (!window.asks_page_) return FALSE;  // GTK destroys the window
+    window.close_request_->ask();
+    return TRUE;
+}
+
 void WebWindow::on_destroy(GtkWidget*, gpointer self) { static_cast<WebWindow*>(self)->destroyed(); }
 
 void WebWindow::on_size_allocate(GtkWidget* widget, GdkRectangle*, gpointer self) {
@@ -233,6 +263,7 @@ void WebWindow::destroyed() {
     if (recovery_) recovery_->release();
     save_state();
     memory_.reset();
+    close_request_->release();
     page_loads_->release();
     downloads_->release();
     activity_feed_->release();
@@ -240,6 +271,7 @@ void WebWindow::destroyed() {
     new_windows_->release();
     size_allocate_.disconnect();
     active_changed_.disconnect();
+    delete_event_.disconnect();
     destroy_.disconnect();
     // From here on the window counts as destroyed, also for its Destroyed listeners.
     release_when_idle(NativeRemains{std::move(window_), std::move(content_box_), std::move(view_), std::move(background_)});

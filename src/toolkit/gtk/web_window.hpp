@@ -15,6 +15,7 @@
 #include "toolkit/gtk/load_recovery.hpp"
 #include "toolkit/gtk/navigation_decisions.hpp"
 #include "toolkit/gtk/new_window_requests.hpp"
+#include "toolkit/gtk/page_close.hpp"
 #include "toolkit/gtk/page_load_reports.hpp"
 #include "toolkit/gtk/signal_connection.hpp"
 #include "toolkit/gtk/user_activity_feed.hpp"
@@ -47,6 +48,8 @@ public:
     WebKitWebView* web_view() const noexcept { return view_.get(); }
     // The user's clicks and key presses on the web view.
     backend::UserActivity& user_activity() noexcept { return user_activity_; }
+    // A window that shows a page (not a packaged document) asks the page before it closes.
+    bool asks_page_before_closing() const noexcept { return asks_page_; }
 
 private:
     const std::string& label_impl() const noexcept override { return label_; }
@@ -63,6 +66,7 @@ private:
     void connect_web_view(WindowDescription& description, WebKitWebContext* context);
     void connect_window_events();
 
+    static gboolean on_delete_event(GtkWidget* widget, GdkEvent* event, gpointer self);
     static void on_destroy(GtkWidget* widget, gpointer self);
     static void on_size_allocate(GtkWidget* widget, GdkRectangle* allocation, gpointer self);
     static void on_active_changed(GObject* window, GParamSpec* property, gpointer self);
@@ -72,6 +76,7 @@ private:
     const std::string label_;
     std::vector<std::shared_ptr<WindowListener>> listeners_;
     std::optional<Size> last_size_;
+    bool asks_page_ = false;
 
     GObjectPtr<GtkWindow> window_;
     GObjectPtr<GtkBox> content_box_;
@@ -87,6 +92,8 @@ private:
     std::unique_ptr<PageLoadReports> page_loads_;
     std::unique_ptr<LoadRecovery> recovery_;  // only for a description with a recovery page
     std::unique_ptr<Downloads> downloads_;
+    std::unique_ptr<PageCloseRequest> close_request_;
+    SignalConnection delete_event_;
     SignalConnection destroy_;
     SignalConnection size_allocate_;
     SignalConnection active_changed_;

@@ -71,6 +71,39 @@ TEST(RunTest, AssemblesBuildsAndRunsUntilTheLastWindowHasClosedThenExitsWithZero
             EXPECTED_CONTEXT + "$");
 }
 
+// A launch that finds Marbleck running builds nothing and reads no start URL, so it writes no fallback line.
+TEST(RunTest, ALaunchThatFindsMarbleckRunningEndsWithZeroBeforeReadingItsStartUrl) {
+    struct Case {
+        const char* handover_error;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"no session bus: Could not connect",
+         "[marbleck-desktop] Marbleck is already running, and could not be asked to come to the front: no session "
+         "bus: Could not connect\n"},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EXIT(
+            {
+                setenv(shell::START_URL_VARIABLE, "not a url", 1);
+                toolkit::fake::set_launch(Launch{.build_error = std::nullopt,
+                                                 .prepare = [](FakeApp&) { write_stderr("built\n"); },
+                                                 .already_running = each.handover_error});
+                shell::run();
+            },
+            testing::ExitedWithCode(0), "^" + regex_escaped(each.output) + "$")
+            << each.handover_error;
+    }
+}
+
+TEST(RunTest, QuittingIsWhatTheHandleSays) {
+    auto app = FakeApp::create();
+    EXPECT_FALSE(app->handle().quitting());
+    app->begin_quitting();
+    EXPECT_TRUE(app->handle().quitting());
+}
+
 TEST(RunTest, TheFallbackLineIsTheFirstOutputAndMainOpensTheDefault) {
     EXPECT_EXIT(
         {

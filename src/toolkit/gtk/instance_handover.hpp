@@ -1,0 +1,14 @@
+#pragma once
+// One instance per website-data folder on GTK: the lock decides, and the session bus carries a later
+// launch's request to the first, which then brings its shown windows to the front.
+
+#include <functional>
+#include <string>
+
+namespace toolkit::gtk {
+
+// Who answers a later launch's request, on the main thread: given the launch's startup notification id
+// (empty when it had none). Until one is set, requests are answered and do nothing.
+void set_instance_presenter(std::function<void(const std::string& startup_id)> presenter);
+
+}  // namespace toolkit::gtk

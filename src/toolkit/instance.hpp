@@ -1,0 +1,22 @@
+#pragma once
+// One instance of the application per website-data folder.
+
+#include "toolkit/builder.hpp"
+#include "toolkit/error.hpp"
+
+namespace toolkit {
+
+// What a launch learns when it claims its website data.
+struct InstanceClaim {
+    // False when another process of the application already uses the same website data.
+    bool first = true;
+    // When not first: whether that process was asked to bring its shown windows to the front.
+    Result<> handover;
+};
+
+// Implemented by the one backend linked into the program. Main thread, once, before the build. The first
+// process keeps the claim until it ends, a crash included; when it is first, a later launch's request reaches
+// its event loop and brings its shown windows to the front (the hidden ones stay hidden).
+InstanceClaim claim_instance(const Context& context);
+
+}  // namespace toolkit

@@ -1,0 +1,111 @@
+"""One Marbleck per website-data folder: a second launch hands over to the first and ends with status 0."""
+
+import os
+import signal
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness.case import ShellTestCase, main  # noqa: E402
+from harness.pages import page  # noqa: E402
+from harness.profile import Profile  # noqa: E402
+from harness.server import Gate  # noqa: E402
+from harness.waiting import wait_for  # noqa: E402
+from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
+
+ALREADY_RUNNING = "[marbleck-desktop] Marbleck is already running"
+
+
+class SingleInstanceTest(ShellTestCase):
+    def revealed(self, env=None):
+        server = self.server()
+        server.add("/", page(body="service"))
+        server.add("/second", page(body="second launch"))
+        shell = self.launch(server.url("/"), env=env, name="first")
+        main_window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
+        wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
+        return server, shell, main_window
+
+    def assert_alone(self, first):
+        self.assertTrue(first.running())
+        self.assertEqual(len(self.windows.find(**MAIN)), 1, "one main window on the screen")
+
+    def test_a_second_launch_brings_main_to_the_front_and_ends(self):
+        bus = self.session_bus()
+        server, first, main_window = self.revealed(env=bus.env())
+        self.windows.focus_other_window()
+        second = self.launch(server.url("/second"), env=bus.env(), name="second")
+        self.assertEqual(second.wait_exit(EVENT_TIMEOUT), 0)
+        self.assertEqual(second.diagnostics(), [])
+        wait_for(lambda: self.windows.focused() == main_window.id, EVENT_TIMEOUT, "main to take the focus")
+        self.assertEqual(self.windows.toplevels()[-1].id, main_window.id, "main is on top")
+        self.assertEqual(server.requests_for("/second"), [], "the second launch's URL is ignored")
+        self.assert_alone(first)
+
+    def test_before_the_reveal_the_boot_window_comes_to_the_front(self):
+        bus = self.session_bus()
+        server = self.server()
+        server.add("/", page(body="service"), gate=Gate())  # never answers: main stays hidden
+        first = self.launch(server.url("/"), env=bus.env(), name="first")
+        splash = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **SPLASH)
+        server.wait_request("/", EVENT_TIMEOUT)
+        self.windows.focus_other_window()
+        second = self.launch(server.url("/"), env=bus.env(), name="second")
+        self.assertEqual(second.wait_exit(EVENT_TIMEOUT), 0)
+        wait_for(lambda: self.windows.focused() == splash.id, EVENT_TIMEOUT, "splash to take the focus")
+        self.assertEqual(self.windows.find(viewable=True, **MAIN), [], "main stays hidden until its reveal")
+        self.assertEqual(len(server.requests_for("/")), 1, "the second launch loads nothing")
+
+    def test_without_a_session_bus_a_second_launch_ends_with_one_line(self):
+        server, first, _ = self.revealed()
+        second = self.launch(server.url("/second"), name="second")
+        self.assertEqual(second.wait_exit(EVENT_TIMEOUT), 0)
+        lines = second.diagnostics()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertTrue(lines[0].startswith(ALREADY_RUNNING + ", "), lines)
+        self.assertEqual(server.requests_for("/second"), [])
+        self.assert_alone(first)
+
+    def test_a_start_url_that_does_not_parse_is_not_even_read(self):
+        server, first, _ = self.revealed()
+        second = self.launch("not a url", name="second")
+        self.assertEqual(second.wait_exit(EVENT_TIMEOUT), 0)
+        self.assertEqual([line.startswith(ALREADY_RUNNING) for line in second.diagnostics()], [True])
+
+    def test_two_launches_at_once_never_both_run(self):
+        server = self.server()
+        server.add("/", page(body="service"))
+        for round_number in range(3):
+            with self.subTest(round=round_number):
+                launches = [self.launch(server.url("/"), name=f"round{round_number}-{n}") for n in range(2)]
+                ended = wait_for(lambda: [s for s in launches if not s.running()], LAUNCH_TIMEOUT,
+                                 "one of the two launches to end")
+                self.assertEqual(len(ended), 1)
+                self.assertEqual(ended[0].wait_exit(0), 0)
+                running = next(s for s in launches if s.running())
+                main_window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
+                self.assertEqual(main_window.pid, running.pid)
+                self.windows.request_close(main_window.id)
+                self.assertEqual(running.wait_exit(EVENT_TIMEOUT), 0)
+
+    def test_a_crash_leaves_no_lock_behind(self):
+        server, first, _ = self.revealed()
+        os.killpg(first.pid, signal.SIGKILL)
+        first.wait_exit(EVENT_TIMEOUT)
+        wait_for(lambda: not self.windows.find(**MAIN), EVENT_TIMEOUT, "the crashed main window to go")
+        again = self.launch(server.url("/"), name="again")
+        main_window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
+        self.assertEqual(main_window.pid, again.pid)
+        self.assertEqual(again.diagnostics(), [])
+
+    def test_other_website_data_runs_beside(self):
+        server, first, _ = self.revealed()
+        other = self.launch(server.url("/second"), profile=Profile(os.path.join(self.workdir, "other")),
+                            name="other")
+        server.wait_request("/second", LAUNCH_TIMEOUT)
+        wait_for(lambda: len(self.windows.find(viewable=True, **MAIN)) == 2, LAUNCH_TIMEOUT, "a second main window")
+        self.assertTrue(first.running() and other.running())
+
+
+if __name__ == "__main__":
+    main()
