@@ -34,9 +34,19 @@ typedef NS_OPTIONS(NSUInteger, NSEventModifierFlags) {
 typedef NS_OPTIONS(unsigned long long, NSEventMask) {
     NSEventMaskLeftMouseDown = 1ULL << 1,
     NSEventMaskLeftMouseUp = 1ULL << 2,
+    NSEventMaskRightMouseDown = 1ULL << 3,
+    NSEventMaskKeyDown = 1ULL << 10,
+    NSEventMaskOtherMouseDown = 1ULL << 25,
+};
+
+typedef NS_ENUM(NSUInteger, NSEventType) {
+    NSEventTypeLeftMouseDown = 1,
+    NSEventTypeKeyDown = 10,
 };
 
 @interface NSEvent : NSObject <NSCopying>
+@property(readonly) NSEventType type;
+@property(readonly, getter=isARepeat) BOOL ARepeat;
 @property(readonly, weak) NSWindow* window;
 @property(readonly) NSEventModifierFlags modifierFlags;
 @property(readonly) NSInteger buttonNumber;
@@ -57,6 +67,33 @@ typedef NS_OPTIONS(NSUInteger, NSAutoresizingMaskOptions) {
     NSViewHeightSizable = 16,
 };
 
+@class NSLayoutConstraint, NSLayoutXAxisAnchor, NSLayoutYAxisAnchor, NSLayoutDimension;
+typedef float NSLayoutPriority;
+static const NSLayoutPriority NSLayoutPriorityDefaultLow = 250;
+typedef NS_ENUM(NSInteger, NSLayoutConstraintOrientation) {
+    NSLayoutConstraintOrientationHorizontal = 0,
+    NSLayoutConstraintOrientationVertical = 1,
+};
+typedef NS_ENUM(NSInteger, NSLayoutAttribute) {
+    NSLayoutAttributeLeading = 5,
+};
+typedef NS_ENUM(NSInteger, NSUserInterfaceLayoutOrientation) {
+    NSUserInterfaceLayoutOrientationHorizontal = 0,
+    NSUserInterfaceLayoutOrientationVertical = 1,
+};
+struct NSEdgeInsets {
+    CGFloat top;
+    CGFloat left;
+    CGFloat bottom;
+    CGFloat right;
+};
+inline NSEdgeInsets NSEdgeInsetsMake(CGFloat top, CGFloat left, CGFloat bottom, CGFloat right) {
+    return NSEdgeInsets{top, left, bottom, right};
+}
+typedef NS_ENUM(NSUInteger, NSLineBreakMode) {
+    NSLineBreakByTruncatingMiddle = 5,
+};
+
 @interface NSView : NSResponder <NSAppearanceCustomization>
 - (instancetype)initWithFrame:(NSRect)frameRect NS_DESIGNATED_INITIALIZER;
 @property NSRect frame;
@@ -64,14 +101,66 @@ typedef NS_OPTIONS(NSUInteger, NSAutoresizingMaskOptions) {
 @property(readonly, weak) NSWindow* window;
 @property NSAutoresizingMaskOptions autoresizingMask;
 @property(getter=isHidden) BOOL hidden;
+@property(copy) NSString* toolTip;
+@property BOOL translatesAutoresizingMaskIntoConstraints;
+@property(readonly, strong) NSLayoutYAxisAnchor* topAnchor;
+@property(readonly, strong) NSLayoutYAxisAnchor* bottomAnchor;
+@property(readonly, strong) NSLayoutXAxisAnchor* leadingAnchor;
+@property(readonly, strong) NSLayoutXAxisAnchor* trailingAnchor;
+@property(readonly, strong) NSLayoutDimension* widthAnchor;
+- (void)addSubview:(NSView*)view;
+- (void)setContentCompressionResistancePriority:(NSLayoutPriority)priority
+                                 forOrientation:(NSLayoutConstraintOrientation)orientation;
+@end
+
+@interface NSLayoutConstraint : NSObject
+@property(getter=isActive) BOOL active;
++ (void)activateConstraints:(NSArray<NSLayoutConstraint*>*)constraints;
+@end
+
+@interface NSLayoutAnchor<AnchorType> : NSObject
+- (NSLayoutConstraint*)constraintEqualToAnchor:(NSLayoutAnchor<AnchorType>*)anchor;
+@end
+@interface NSLayoutXAxisAnchor : NSLayoutAnchor <NSLayoutXAxisAnchor*>
+@end
+@interface NSLayoutYAxisAnchor : NSLayoutAnchor <NSLayoutYAxisAnchor*>
+@end
+@interface NSLayoutDimension : NSLayoutAnchor <NSLayoutDimension*>
+- (NSLayoutConstraint*)constraintEqualToConstant:(CGFloat)c;
 @end
 
 @interface NSControl : NSView
 @property(copy) NSString* stringValue;
+@property NSLineBreakMode lineBreakMode;
 @property(getter=isEnabled) BOOL enabled;
 @end
 
 @interface NSTextField : NSControl
++ (instancetype)labelWithString:(NSString*)stringValue;
+@end
+
+@interface NSButton : NSControl
++ (instancetype)buttonWithTitle:(NSString*)title target:(id)target action:(SEL)action;
+@end
+
+typedef NS_ENUM(NSUInteger, NSProgressIndicatorStyle) {
+    NSProgressIndicatorStyleBar = 0,
+};
+@interface NSProgressIndicator : NSView
+@property NSProgressIndicatorStyle style;
+@property(getter=isIndeterminate) BOOL indeterminate;
+@property double minValue;
+@property double maxValue;
+@property double doubleValue;
+@end
+
+@interface NSStackView : NSView
++ (instancetype)stackViewWithViews:(NSArray<NSView*>*)views;
+@property NSUserInterfaceLayoutOrientation orientation;
+@property NSLayoutAttribute alignment;
+@property CGFloat spacing;
+@property NSEdgeInsets edgeInsets;
+- (void)addArrangedSubview:(NSView*)view;
 @end
 
 @protocol NSMenuItemValidation <NSObject>

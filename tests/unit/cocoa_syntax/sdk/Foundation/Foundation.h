@@ -70,6 +70,7 @@ __attribute__((objc_root_class))
     Class isa;
 }
 + (instancetype)alloc;
++ (Class)class;
 + (instancetype)new;
 - (instancetype)init;
 - (void)dealloc;
@@ -132,6 +133,7 @@ typedef NSUInteger NSStringEncoding;
 enum : NSStringEncoding { NSUTF8StringEncoding = 4 };
 
 @interface NSCharacterSet : NSObject <NSCopying>
+@property(class, readonly, copy) NSCharacterSet* whitespaceCharacterSet;
 + (NSCharacterSet*)characterSetWithCharactersInString:(NSString*)aString;
 @end
 
@@ -145,6 +147,10 @@ enum : NSStringEncoding { NSUTF8StringEncoding = 4 };
 @property(readonly, copy) NSString* lastPathComponent;
 @property(readonly, copy) NSString* pathExtension;
 @property(readonly, copy) NSString* stringByDeletingPathExtension;
+@property(readonly, copy) NSString* stringByDeletingLastPathComponent;
+@property(readonly, copy) NSString* lowercaseString;
+- (BOOL)hasPrefix:(NSString*)str;
+- (NSString*)stringByTrimmingCharactersInSet:(NSCharacterSet*)set;
 @end
 
 @interface NSArray<__covariant ObjectType> : NSObject <NSCopying, NSFastEnumeration>
@@ -175,6 +181,8 @@ enum : NSStringEncoding { NSUTF8StringEncoding = 4 };
 
 @interface NSURL : NSObject <NSCopying>
 + (instancetype)URLWithString:(NSString*)URLString;
++ (NSURL*)fileURLWithPath:(NSString*)path;
++ (NSURL*)fileURLWithPath:(NSString*)path isDirectory:(BOOL)isDir;
 @property(readonly, copy) NSString* absoluteString;
 @property(readonly, copy) NSString* path;
 @property(readonly, copy) NSString* scheme;
@@ -194,6 +202,15 @@ enum : NSStringEncoding { NSUTF8StringEncoding = 4 };
 @property(readonly, copy) NSURL* URL;
 @property(readonly, copy) NSString* MIMEType;
 @property(readonly, copy) NSString* suggestedFilename;
+@end
+
+@interface NSHTTPURLResponse : NSURLResponse
+@property(readonly) NSInteger statusCode;
+- (NSString*)valueForHTTPHeaderField:(NSString*)field API_AVAILABLE(macos(10.15));
+@end
+
+@interface NSProgress : NSObject
+@property(readonly) double fractionCompleted;
 @end
 
 typedef NSString* NSErrorDomain;
@@ -220,6 +237,14 @@ typedef NSString* NSNotificationName;
 @property(readonly, retain) id object;
 @end
 
+@interface NSNotificationCenter : NSObject
+- (void)postNotificationName:(NSNotificationName)aName object:(id)anObject;
+@end
+
+@interface NSDistributedNotificationCenter : NSNotificationCenter
++ (NSDistributedNotificationCenter*)defaultCenter;
+@end
+
 @interface NSThread : NSObject
 @property(class, readonly) BOOL isMainThread;
 @end
@@ -243,6 +268,8 @@ typedef NS_OPTIONS(NSUInteger, NSSearchPathDomainMask) {
                            inDomains:(NSSearchPathDomainMask)domainMask;
 - (BOOL)fileExistsAtPath:(NSString*)path;
 @end
+
+extern "C" NSString* NSHomeDirectory(void);
 
 @interface NSProcessInfo : NSObject
 @property(class, readonly, strong) NSProcessInfo* processInfo;

@@ -75,6 +75,7 @@ API_AVAILABLE(macos(11.3))
 @property(readonly) NSURLRequest* originalRequest;
 @property(readonly, weak) WKWebView* webView;
 @property(weak) id<WKDownloadDelegate> delegate;
+@property(readonly) NSProgress* progress;
 - (void)cancel:(void (^)(NSData* resumeData))completionHandler;
 @end
 
