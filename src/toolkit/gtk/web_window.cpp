@@ -234,6 +234,8 @@ AppHandle WebWindow::app_impl() const { return AppHandle(app_); }
 // Every close request (the window manager's close button, Close Window, quitting, close()) comes here.
 gboolean WebWindow::on_delete_event(GtkWidget*, GdkEvent*, gpointer self) {
     auto& window = *static_cast<WebWindow*>(self);
+    // Kept now, while the window is still where the user left it; a page may yet keep it open.
+    window.save_state();
     window.app_->window_close_requested(window.label_);
     if (!window.asks_page_) return FALSE;  // GTK destroys the window
     window.close_request_->ask();
