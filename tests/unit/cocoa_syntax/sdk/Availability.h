@@ -27,3 +27,5 @@
 #define NS_OPTIONS(type, name) \
     type name;                 \
     enum : type
+// The codes of an error domain: an anonymous enumeration of NSInteger tied to the domain's name.
+#define NS_ERROR_ENUM(domain) enum __attribute__((ns_error_domain(domain))) : NSInteger

@@ -217,9 +217,64 @@ typedef NSString* NSErrorDomain;
 typedef NSString* NSErrorUserInfoKey;
 extern "C" NSErrorDomain const NSURLErrorDomain;
 extern "C" NSErrorUserInfoKey const NSLocalizedDescriptionKey;
-enum : NSInteger {
+extern "C" NSErrorUserInfoKey const NSURLErrorFailingURLErrorKey API_AVAILABLE(macos(10.6));
+extern "C" NSErrorUserInfoKey const NSURLErrorFailingURLStringErrorKey API_AVAILABLE(macos(10.6));
+
+// The codes of NSURLErrorDomain.
+NS_ERROR_ENUM(NSURLErrorDomain){
+    NSURLErrorUnknown = -1,
     NSURLErrorCancelled = -999,
+    NSURLErrorBadURL = -1000,
+    NSURLErrorTimedOut = -1001,
+    NSURLErrorUnsupportedURL = -1002,
+    NSURLErrorCannotFindHost = -1003,
+    NSURLErrorCannotConnectToHost = -1004,
+    NSURLErrorNetworkConnectionLost = -1005,
+    NSURLErrorDNSLookupFailed = -1006,
+    NSURLErrorHTTPTooManyRedirects = -1007,
+    NSURLErrorResourceUnavailable = -1008,
+    NSURLErrorNotConnectedToInternet = -1009,
+    NSURLErrorRedirectToNonExistentLocation = -1010,
+    NSURLErrorBadServerResponse = -1011,
+    NSURLErrorUserCancelledAuthentication = -1012,
+    NSURLErrorUserAuthenticationRequired = -1013,
+    NSURLErrorZeroByteResource = -1014,
+    NSURLErrorCannotDecodeRawData = -1015,
+    NSURLErrorCannotDecodeContentData = -1016,
+    NSURLErrorCannotParseResponse = -1017,
+    NSURLErrorAppTransportSecurityRequiresSecureConnection API_AVAILABLE(macos(10.11)) = -1022,
     NSURLErrorFileDoesNotExist = -1100,
+    NSURLErrorFileIsDirectory = -1101,
+    NSURLErrorNoPermissionsToReadFile = -1102,
+    NSURLErrorDataLengthExceedsMaximum API_AVAILABLE(macos(10.5)) = -1103,
+    NSURLErrorFileOutsideSafeArea API_AVAILABLE(macos(10.12.4)) = -1104,
+
+    NSURLErrorSecureConnectionFailed = -1200,
+    NSURLErrorServerCertificateHasBadDate = -1201,
+    NSURLErrorServerCertificateUntrusted = -1202,
+    NSURLErrorServerCertificateHasUnknownRoot = -1203,
+    NSURLErrorServerCertificateNotYetValid = -1204,
+    NSURLErrorClientCertificateRejected = -1205,
+    NSURLErrorClientCertificateRequired = -1206,
+    NSURLErrorCannotLoadFromNetwork = -2000,
+
+    NSURLErrorCannotCreateFile = -3000,
+    NSURLErrorCannotOpenFile = -3001,
+    NSURLErrorCannotCloseFile = -3002,
+    NSURLErrorCannotWriteToFile = -3003,
+    NSURLErrorCannotRemoveFile = -3004,
+    NSURLErrorCannotMoveFile = -3005,
+    NSURLErrorDownloadDecodingFailedMidStream = -3006,
+    NSURLErrorDownloadDecodingFailedToComplete = -3007,
+
+    NSURLErrorInternationalRoamingOff API_AVAILABLE(macos(10.7)) = -1018,
+    NSURLErrorCallIsActive API_AVAILABLE(macos(10.7)) = -1019,
+    NSURLErrorDataNotAllowed API_AVAILABLE(macos(10.7)) = -1020,
+    NSURLErrorRequestBodyStreamExhausted API_AVAILABLE(macos(10.7)) = -1021,
+
+    NSURLErrorBackgroundSessionRequiresSharedContainer API_AVAILABLE(macos(10.10)) = -995,
+    NSURLErrorBackgroundSessionInUseByAnotherProcess API_AVAILABLE(macos(10.10)) = -996,
+    NSURLErrorBackgroundSessionWasDisconnected API_AVAILABLE(macos(10.10)) = -997,
 };
 
 @interface NSError : NSObject <NSCopying>
@@ -228,6 +283,7 @@ enum : NSInteger {
                        userInfo:(NSDictionary<NSErrorUserInfoKey, id>*)dict;
 @property(readonly, copy) NSErrorDomain domain;
 @property(readonly) NSInteger code;
+@property(readonly, copy) NSDictionary<NSErrorUserInfoKey, id>* userInfo;
 @property(readonly, copy) NSString* localizedDescription;
 @end
 

@@ -7,6 +7,8 @@
 
 @class WKWebView, WKWebViewConfiguration, WKNavigation, WKDownload;
 
+extern "C" NSString* const WKErrorDomain API_AVAILABLE(macos(10.10));
+
 @interface WKSecurityOrigin : NSObject
 @property(readonly, copy) NSString* protocol;
 @property(readonly, copy) NSString* host;
@@ -94,7 +96,7 @@ API_AVAILABLE(macos(11.3))
     didFailProvisionalNavigation:(WKNavigation*)navigation
                        withError:(NSError*)error;
 - (void)webView:(WKWebView*)webView didFailNavigation:(WKNavigation*)navigation withError:(NSError*)error;
-- (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView;
+- (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView API_AVAILABLE(macos(10.11));
 - (void)webView:(WKWebView*)webView
      navigationAction:(WKNavigationAction*)navigationAction
     didBecomeDownload:(WKDownload*)download API_AVAILABLE(macos(11.3));
@@ -213,6 +215,9 @@ typedef NS_ENUM(NSInteger, WKUserScriptInjectionTime) {
 @property(readonly, getter=isLoading) BOOL loading;
 @property(copy) NSColor* underPageBackgroundColor API_AVAILABLE(macos(12.0));
 - (WKNavigation*)loadRequest:(NSURLRequest*)request;
+- (WKNavigation*)loadHTMLString:(NSString*)string baseURL:(NSURL*)baseURL;
+- (WKNavigation*)reload;
+- (WKNavigation*)reloadFromOrigin;
 - (void)stopLoading;
 - (void)evaluateJavaScript:(NSString*)javaScriptString
          completionHandler:(void (^)(id result, NSError* error))completionHandler;
