@@ -1,5 +1,6 @@
-"""New-window requests of main go to the system's default handler: here a recorder registered for
-http, https, mailto and tel in the launch's private XDG data and config homes."""
+"""New-window requests of main, and its navigations to addresses that WebKit cannot show, go to the system's
+default handler (here a recorder registered for http, https, mailto and tel in the launch's private XDG data and
+config homes): only web, mail and telephone addresses, and one per click."""
 
 import html
 import os
