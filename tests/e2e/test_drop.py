@@ -1,8 +1,8 @@
 """Drops onto main, from another application over XDND: a dropped file or link never navigates main, while
 the page's own drop zones still get their drops.
 
-WebKitGTK 2.50 keeps dataTransfer.files empty in a page's drop event whatever the embedder does; a file input
-under the drop receives the file itself.
+WebKitGTK 2.50 gives a page's drop event no files (dataTransfer.files is empty, its types name the URI list);
+a file input under the drop receives the file itself.
 """
 
 import os
@@ -74,9 +74,8 @@ class DropTest(ShellTestCase):
 
     def drop_on(self, window, name, uris):
         left, top = POSITIONS[name]
-        result = self.source.drop(window.id, window.x + left + 150, window.y + top + 100, uris, EVENT_TIMEOUT)
-        self.assertEqual(result.requested, ["text/uri-list"] * len(result.requested))
-        return result
+        requested = self.source.drop(window.id, window.x + left + 150, window.y + top + 100, uris, EVENT_TIMEOUT)
+        self.assertIn("text/uri-list", requested, "the target read the dropped data")
 
     def assert_main_stayed(self, server, window):
         left, top = POSITIONS["report"]

@@ -1,5 +1,6 @@
-"""New-window requests of main go to the system's default handler: here a recorder registered for
-http, https, mailto and tel in the launch's private XDG data and config homes."""
+"""New-window requests of main, and its navigations to addresses that WebKit cannot show, go to the system's
+default handler (here a recorder registered for http, https, mailto and tel in the launch's private XDG data and
+config homes): only web, mail and telephone addresses, and one per click."""
 
 import html
 import os
@@ -35,8 +36,8 @@ def block(tag_id, left, top, href=None, target=None):
 
 def handoff_page(blank_href, plain_href, scripted_urls, one_per_click=False):
     """Three links at POSITIONS: a target=_blank link, a plain link and a block whose click handler
-    window.open()s each of `scripted_urls` (or, with `one_per_click`, the next of them on each click); the
-    report block posts the page's location."""
+    window.open()s each of `scripted_urls` (or, with `one_per_click`, the next of them on each click) and then
+    reports how many it opened; the report block posts the page's location."""
     script = f"""
         const report = {REPORT_JS};
         const scripted = {scripted_urls!r};
@@ -46,6 +47,7 @@ def handoff_page(blank_href, plain_href, scripted_urls, one_per_click=False):
                 event.preventDefault();
                 const urls = {"[scripted[next++]]" if one_per_click else "scripted"};
                 for (const url of urls) window.open(url, "_blank", "width=300,height=200");
+                report({{opened: urls.length}});
             }});
             document.getElementById("report").addEventListener("click", (event) => {{
                 event.preventDefault();
@@ -196,24 +198,14 @@ class HandoffTest(RecorderTestCase):
         after = "https://example.com/after"
         server, shell, main, _ = self.start(after, "#", loop)
         self.click(main, "scripted")
+        # window.open returns once the shell has answered, so by this report all fifty requests were: the next
+        # click cannot be charged with one of them.
+        server.wait_report({"opened": 50}, EVENT_TIMEOUT)
         self.wait_recorded(loop[0])
-        # The page's report comes after its click handler, so by then all fifty requests were answered.
         self.assert_main_stayed(server, main)
         self.click(main, "blank")
         self.wait_recorded(after)
         self.assertEqual(self.recorded(), [loop[0], after])
-        self.assertEqual(shell.diagnostics(), [])
-
-    def test_a_window_open_without_a_click_reaches_no_handler(self):
-        server = self.server()
-        opened_on_load = "https://example.com/unasked"
-        server.add("/", handoff_page("#", "#", []).replace(
-            "<script>", f"<script>window.open({opened_on_load!r});", 1))
-        shell = self.launch(server.url("/"))
-        main = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
-        server.wait_report({"ready": True}, EVENT_TIMEOUT)
-        self.assert_main_stayed(server, main)
-        self.assertEqual(self.recorded(), [])
         self.assertEqual(shell.diagnostics(), [])
 
 

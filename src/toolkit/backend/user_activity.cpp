@@ -18,4 +18,10 @@ bool UserActivity::take_handoff(Clock::time_point now) noexcept {
     return true;
 }
 
+bool UserActivity::take_gesture_handoff() noexcept {
+    if (handed_off_ || !acted_) return false;
+    handed_off_ = true;
+    return true;
+}
+
 }  // namespace toolkit::backend

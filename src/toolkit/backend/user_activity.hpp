@@ -21,6 +21,10 @@ public:
 
     // True once per click or key press, and only while it is recent: one action hands off one address.
     bool take_handoff(Clock::time_point now) noexcept;
+    // As take_handoff, for a request that the engine says a user gesture made. The gesture is the engine's
+    // own and lasts for as long as its page handles the input, which on a busy machine can be longer than
+    // action_lasts; only the rule of one address per action applies.
+    bool take_gesture_handoff() noexcept;
 
 private:
     bool acted_ = false;

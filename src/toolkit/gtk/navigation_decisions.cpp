@@ -56,7 +56,7 @@ gboolean NavigationDecisions::decide_navigation(WebKitPolicyDecision* decision) 
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     if (asks_for_new_window(action)) {
-        new_windows_.request(target_of(action), WindowFeatures{});
+        new_windows_.request(action, WindowFeatures{});
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
@@ -73,7 +73,7 @@ gboolean NavigationDecisions::decide_navigation(WebKitPolicyDecision* decision) 
     }
     // Left to WebKit, a mail or telephone link would replace the page with an error page.
     if (!backend::engine_shows(*parsed)) {
-        new_windows_.request(target, WindowFeatures{});
+        new_windows_.request(action, WindowFeatures{});
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
@@ -92,7 +92,7 @@ gboolean NavigationDecisions::decide_navigation(WebKitPolicyDecision* decision) 
 gboolean NavigationDecisions::decide_new_window(WebKitPolicyDecision* decision) {
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    new_windows_.request(target_of(action), WindowFeatures{});
+    new_windows_.request(action, WindowFeatures{});
     webkit_policy_decision_ignore(decision);
     return TRUE;
 }

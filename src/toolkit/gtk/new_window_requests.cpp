@@ -7,13 +7,18 @@ NewWindowRequests::NewWindowRequests(WebKitWebView* view, Callback callback, bac
       activity_(activity),
       create_(view, "create", G_CALLBACK(on_create), this) {}
 
-void NewWindowRequests::request(const char* target_uri, const WindowFeatures& features) {
+void NewWindowRequests::request(WebKitNavigationAction* action, const WindowFeatures& features) {
+    WebKitURIRequest* uri_request = webkit_navigation_action_get_request(action);
+    const char* target_uri = uri_request != nullptr ? webkit_uri_request_get_uri(uri_request) : nullptr;
     if (!callback_ || target_uri == nullptr) return;
     // A target that is not a URL cannot be handed anywhere; the request is refused without asking.
     auto target = url::parse(target_uri);
     if (!target) return;
     // A page can ask many times for one click (window.open in a loop).
-    if (!activity_.take_handoff(backend::UserActivity::Clock::now())) return;
+    const bool allowed = webkit_navigation_action_is_user_gesture(action)
+                             ? activity_.take_gesture_handoff()
+                             : activity_.take_handoff(backend::UserActivity::Clock::now());
+    if (!allowed) return;
     // Keeps the callback alive even if it releases this object's owner.
     const Callback callback = callback_;
     (void)callback(*target, features);
@@ -29,9 +34,7 @@ void NewWindowRequests::release() {
 // features a page asked for live on the new view's window properties, which only exist for a view we would
 // create, so none are passed on.
 GtkWidget* NewWindowRequests::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
-    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-    static_cast<NewWindowRequests*>(self)->request(request != nullptr ? webkit_uri_request_get_uri(request) : nullptr,
-                                                   WindowFeatures{});
+    static_cast<NewWindowRequests*>(self)->request(action, WindowFeatures{});
     return nullptr;
 }
 

@@ -25,9 +25,9 @@ public:
     NewWindowRequests(const NewWindowRequests&) = delete;
     NewWindowRequests& operator=(const NewWindowRequests&) = delete;
 
-    // Hands one request to the callback. Whatever it answers, the toolkit opens no window: the caller
-    // refuses the request in WebKit.
-    void request(const char* target_uri, const WindowFeatures& features);
+    // Hands one request, the target of `action`, to the callback. Whatever it answers, the toolkit opens no
+    // window: the caller refuses the request in WebKit.
+    void request(WebKitNavigationAction* action, const WindowFeatures& features);
     // Disconnects from the view and drops the callback.
     void release();
 

@@ -3,8 +3,8 @@
 A window of the test's own owns XdndSelection and offers one type, text/uri-list. Each step waits for the
 target's answer as an X event instead of sleeping: XdndPosition is sent again until the target's XdndStatus
 has accepted two positions sent after the target read the data (the page has then seen its dragenter and its
-dragover at that point), XdndDrop goes out only then, and the drop is over when XdndFinished arrives. Every selection request
-on the way is answered with the same URI list.
+dragover at that point), XdndDrop goes out only then, and the drop is over when XdndFinished arrives. Every
+selection request on the way is answered with the same URI list.
 """
 
 import time
@@ -18,25 +18,16 @@ from .waiting import Timeout
 XDND_VERSION = 5
 
 
-class DropResult:
-    """What the target answered: whether it accepted the drop, and the types it asked the data in."""
-
-    def __init__(self, accepted, requested):
-        self.accepted = accepted
-        self.requested = requested
-
-
 class DropSource:
     """One X connection that drags URIs onto windows of `display_name`."""
 
     def __init__(self, display_name):
         self._x = xdisplay.Display(display_name)
         root = self._x.screen().root
-        self._root = root
         atom = self._x.intern_atom
         self._atoms = {name: atom(name) for name in (
             "XdndAware", "XdndSelection", "XdndEnter", "XdndPosition", "XdndStatus", "XdndLeave", "XdndDrop",
-            "XdndFinished", "XdndActionCopy", "XdndTypeList", "text/uri-list")}
+            "XdndFinished", "XdndActionCopy", "text/uri-list")}
         # Unmapped: a source needs a window for the messages and the selection, not a place on the screen.
         self._window = root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask)
         self._window.change_property(self._atoms["XdndAware"], Xatom.ATOM, 32, [XDND_VERSION])
@@ -100,7 +91,7 @@ class DropSource:
 
     def drop(self, target_id, x, y, uris, timeout):
         """Drags `uris` onto the window `target_id` (its top-level window, which holds XdndAware) at the
-        root position (x, y) and drops them there. Returns a DropResult once the target has finished.
+        root position (x, y) and drops them there. Returns the types the target asked for, once it has finished.
 
         Raises Timeout when the target neither accepts the drop at that point nor finishes in time.
         """
@@ -137,8 +128,6 @@ class DropSource:
                     break
             # Not yet: the target answers again for the next position.
         self._send(target, "XdndDrop", [me, 0, stamp, 0, 0])
-        finished = self._wait_message("XdndFinished", deadline, payload, requested)
-        if finished is None:
+        if self._wait_message("XdndFinished", deadline, payload, requested) is None:
             raise Timeout(f"window {target_id:#x} did not finish the drop in {timeout:g} s")
-        accepted = version < 5 or bool(finished.data[1][1] & 1)
-        return DropResult(accepted, requested)
+        return requested

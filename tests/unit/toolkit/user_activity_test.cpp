@@ -53,4 +53,18 @@ TEST(UserActivity, AnOldActionHandsOffNothing) {
     EXPECT_FALSE(activity.take_handoff(start + UserActivity::action_lasts + 1ms));
 }
 
+// The engine's gesture outlasts a busy machine's delay, but still counts against the action it came from.
+TEST(UserActivity, AGestureHandsOffOncePerActionHoweverLateItComes) {
+    UserActivity activity;
+    EXPECT_FALSE(activity.take_gesture_handoff()) << "no action yet";
+    activity.note_action(start);
+    EXPECT_TRUE(activity.take_gesture_handoff());
+    EXPECT_FALSE(activity.take_gesture_handoff());
+    EXPECT_FALSE(activity.take_handoff(start + 1ms)) << "one budget for both kinds of request";
+
+    activity.note_action(start + 1s);
+    EXPECT_TRUE(activity.take_handoff(start + 1s));
+    EXPECT_FALSE(activity.take_gesture_handoff());
+}
+
 }  // namespace
