@@ -59,9 +59,16 @@ Result<> ask_first_to_present(NSString* identifier, const backend::HeldElsewhere
     NSRunningApplication* running =
         [NSRunningApplication runningApplicationWithProcessIdentifier:*held.holder];
     if (running == nil) return fail("its process is not an application that the system knows");
-    if (![running activateWithOptions:NSApplicationActivateIgnoringOtherApps]) {
-        return fail("the system did not activate it");
+    // From macOS 14 activation is cooperative and ignoring other applications has no effect: this launch, the
+    // active application, hands its activation over instead. NSApp is not made yet this early in a launch.
+    bool activated = false;
+    if (@available(macOS 14.0, *)) {
+        [NSApplication.sharedApplication yieldActivationToApplication:running];
+        activated = [running activateFromApplication:NSRunningApplication.currentApplication options:0];
+    } else {
+        activated = [running activateWithOptions:NSApplicationActivateIgnoringOtherApps];
     }
+    if (!activated) return fail("the system did not activate it");
     return {};
 }
 

@@ -13,6 +13,7 @@
 
 #define NS_UNAVAILABLE __attribute__((unavailable))
 #define NS_DESIGNATED_INITIALIZER __attribute__((objc_designated_initializer))
+#define NS_RETURNS_INNER_POINTER __attribute__((objc_returns_inner_pointer))
 #define NS_REQUIRES_SUPER __attribute__((objc_requires_super))
 #define NS_FORMAT_FUNCTION(format_index, first_argument) \
     __attribute__((format(__NSString__, format_index, first_argument)))

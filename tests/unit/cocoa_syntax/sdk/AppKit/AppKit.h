@@ -3,8 +3,9 @@
 // Apple's documentation: names, types and the macOS version each appeared in where that is later than 10.15.
 
 #import <Foundation/Foundation.h>
+#include <sys/types.h>
 
-@class NSApplication, NSWindow, NSView, NSMenu, NSMenuItem, NSEvent, NSColor, NSScreen;
+@class NSApplication, NSWindow, NSView, NSMenu, NSMenuItem, NSEvent, NSColor, NSScreen, NSRunningApplication;
 
 typedef NSString* NSAppearanceName;
 extern "C" NSAppearanceName const NSAppearanceNameAqua;
@@ -51,6 +52,7 @@ typedef NS_ENUM(NSUInteger, NSEventType) {
 @property(readonly) NSEventModifierFlags modifierFlags;
 @property(readonly) NSInteger buttonNumber;
 @property(readonly) NSInteger clickCount;
+@property(readonly) NSPoint locationInWindow;
 + (id)addLocalMonitorForEventsMatchingMask:(NSEventMask)mask handler:(NSEvent* (^)(NSEvent* event))block;
 + (void)removeMonitor:(id)eventMonitor;
 @end
@@ -59,6 +61,47 @@ typedef NS_ENUM(NSUInteger, NSEventType) {
 + (NSColor*)colorWithSRGBRed:(CGFloat)red green:(CGFloat)green blue:(CGFloat)blue alpha:(CGFloat)alpha;
 @property(class, strong, readonly) NSColor* clearColor;
 @property(class, strong, readonly) NSColor* windowBackgroundColor;
+@end
+
+typedef NSString* NSPasteboardReadingOptionKey;
+
+@interface NSPasteboard : NSObject
+- (NSArray*)readObjectsForClasses:(NSArray<Class>*)classArray
+                          options:(NSDictionary<NSPasteboardReadingOptionKey, id>*)options
+    API_AVAILABLE(macos(10.6));
+@end
+
+typedef NS_OPTIONS(NSUInteger, NSDragOperation) {
+    NSDragOperationNone = 0,
+    NSDragOperationCopy = 1,
+    NSDragOperationLink = 2,
+    NSDragOperationGeneric = 4,
+    NSDragOperationPrivate = 8,
+    NSDragOperationMove = 16,
+    NSDragOperationDelete = 32,
+    NSDragOperationEvery = ~0UL,
+};
+
+// What a drag destination is told about the drag over it.
+@protocol NSDraggingInfo <NSObject>
+@required
+@property(readonly) NSWindow* draggingDestinationWindow;
+@property(readonly) NSDragOperation draggingSourceOperationMask;
+@property(readonly) NSPoint draggingLocation;
+@property(readonly) NSPasteboard* draggingPasteboard;
+@property(readonly) id draggingSource;
+@property(readonly) NSInteger draggingSequenceNumber;
+@end
+
+@protocol NSDraggingDestination <NSObject>
+@optional
+- (NSDragOperation)draggingEntered:(id<NSDraggingInfo>)sender;
+- (NSDragOperation)draggingUpdated:(id<NSDraggingInfo>)sender;
+- (void)draggingExited:(id<NSDraggingInfo>)sender;
+- (BOOL)prepareForDragOperation:(id<NSDraggingInfo>)sender;
+- (BOOL)performDragOperation:(id<NSDraggingInfo>)sender;
+- (void)concludeDragOperation:(id<NSDraggingInfo>)sender;
+- (void)draggingEnded:(id<NSDraggingInfo>)sender;
 @end
 
 typedef NS_OPTIONS(NSUInteger, NSAutoresizingMaskOptions) {
@@ -94,7 +137,7 @@ typedef NS_ENUM(NSUInteger, NSLineBreakMode) {
     NSLineBreakByTruncatingMiddle = 5,
 };
 
-@interface NSView : NSResponder <NSAppearanceCustomization>
+@interface NSView : NSResponder <NSDraggingDestination, NSAppearanceCustomization>
 - (instancetype)initWithFrame:(NSRect)frameRect NS_DESIGNATED_INITIALIZER;
 @property NSRect frame;
 @property NSRect bounds;
@@ -109,6 +152,9 @@ typedef NS_ENUM(NSUInteger, NSLineBreakMode) {
 @property(readonly, strong) NSLayoutXAxisAnchor* trailingAnchor;
 @property(readonly, strong) NSLayoutDimension* widthAnchor;
 - (void)addSubview:(NSView*)view;
+- (BOOL)isDescendantOf:(NSView*)view;
+- (NSPoint)convertPoint:(NSPoint)point fromView:(NSView*)view;
+- (NSPoint)convertPoint:(NSPoint)point toView:(NSView*)view;
 - (void)setContentCompressionResistancePriority:(NSLayoutPriority)priority
                                  forOrientation:(NSLayoutConstraintOrientation)orientation;
 @end
@@ -212,6 +258,8 @@ typedef NS_ENUM(NSUInteger, NSBackingStoreType) {
 - (void)windowWillClose:(NSNotification*)notification;
 @end
 
+typedef NSString* NSWindowFrameAutosaveName;
+
 @interface NSWindow : NSResponder <NSAppearanceCustomization, NSMenuItemValidation>
 - (instancetype)initWithContentRect:(NSRect)contentRect
                           styleMask:(NSWindowStyleMask)style
@@ -235,11 +283,17 @@ typedef NS_ENUM(NSUInteger, NSBackingStoreType) {
 @property(readonly) BOOL canBecomeKeyWindow;
 @property(readonly) BOOL canBecomeMainWindow;
 @property(readonly, strong) NSScreen* screen;
+@property(readonly, weak) NSResponder* firstResponder;
+@property(readonly, copy) NSWindowFrameAutosaveName frameAutosaveName;
 - (BOOL)makeFirstResponder:(NSResponder*)responder;
 - (void)makeKeyAndOrderFront:(id)sender;
 - (void)orderOut:(id)sender;
 - (void)close;
 - (void)performClose:(id)sender;
+- (void)miniaturize:(id)sender;
+- (void)deminiaturize:(id)sender;
+- (BOOL)setFrameAutosaveName:(NSWindowFrameAutosaveName)name;
+- (NSRect)constrainFrameRect:(NSRect)frameRect toScreen:(NSScreen*)screen;
 - (void)setFrame:(NSRect)frameRect display:(BOOL)flag;
 - (void)setFrameOrigin:(NSPoint)point;
 - (NSRect)contentRectForFrameRect:(NSRect)frameRect;
@@ -329,18 +383,35 @@ typedef NS_ENUM(NSUInteger, NSApplicationTerminateReply) {
 - (void)run;
 - (void)stop:(id)sender;
 - (void)terminate:(id)sender;
+// Answers a delegate's NSTerminateLater.
+- (void)replyToApplicationShouldTerminate:(BOOL)shouldTerminate;
 - (void)hide:(id)sender;
 - (void)hideOtherApplications:(id)sender;
 - (void)activateIgnoringOtherApps:(BOOL)ignoreOtherApps API_DEPRECATED("Use activate", macos(10.0, 14.0));
 // Cooperative activation: asks to become the active application, which the system may refuse.
 - (void)activate API_AVAILABLE(macos(14.0));
+// Lets another application activate itself, which cooperative activation would refuse otherwise.
+- (void)yieldActivationToApplication:(NSRunningApplication*)application API_AVAILABLE(macos(14.0));
 - (void)orderFrontStandardAboutPanelWithOptions:(NSDictionary<NSAboutPanelOptionKey, id>*)optionsDictionary;
 @end
 
 extern "C" __kindof NSApplication* NSApp;
 
+typedef NS_OPTIONS(NSUInteger, NSApplicationActivationOptions) {
+    NSApplicationActivateAllWindows = 1 << 0,
+    NSApplicationActivateIgnoringOtherApps API_DEPRECATED(
+        "ignoringOtherApps is deprecated in macOS 14 and will have no effect.", macos(10.6, 14.0)) = 1 << 1,
+};
+
+API_AVAILABLE(macos(10.6))
 @interface NSRunningApplication : NSObject
 @property(class, readonly) NSRunningApplication* currentApplication;
 @property(readonly) NSString* localizedName;
 @property(readonly, copy) NSString* bundleIdentifier;
+@property(readonly) pid_t processIdentifier;
++ (instancetype)runningApplicationWithProcessIdentifier:(pid_t)pid;
+- (BOOL)activateWithOptions:(NSApplicationActivationOptions)options;
+// Activation on behalf of another application, the active one when it is the caller.
+- (BOOL)activateFromApplication:(NSRunningApplication*)application
+                        options:(NSApplicationActivationOptions)options API_AVAILABLE(macos(14.0));
 @end

@@ -45,6 +45,12 @@ inline NSSize NSMakeSize(CGFloat w, CGFloat h) {
 inline CGFloat NSMinX(NSRect rect) {
     return rect.origin.x;
 }
+inline CGFloat NSMaxX(NSRect rect) {
+    return rect.origin.x + rect.size.width;
+}
+inline CGFloat NSMinY(NSRect rect) {
+    return rect.origin.y;
+}
 inline CGFloat NSMaxY(NSRect rect) {
     return rect.origin.y + rect.size.height;
 }
@@ -54,6 +60,7 @@ inline CGFloat NSWidth(NSRect rect) {
 inline CGFloat NSHeight(NSRect rect) {
     return rect.size.height;
 }
+extern "C" BOOL NSPointInRect(NSPoint aPoint, NSRect aRect);
 
 @class NSString, NSURL, NSError;
 @class NSArray<ObjectType>;
@@ -143,6 +150,7 @@ enum : NSStringEncoding { NSUTF8StringEncoding = 4 };
 @property(readonly) NSUInteger length;
 @property(readonly) const char* UTF8String;
 - (BOOL)isEqualToString:(NSString*)aString;
+- (NSString*)stringByAppendingString:(NSString*)aString;
 - (NSString*)stringByAddingPercentEncodingWithAllowedCharacters:(NSCharacterSet*)allowedCharacters;
 @property(readonly, copy) NSString* lastPathComponent;
 @property(readonly, copy) NSString* pathExtension;
@@ -166,6 +174,11 @@ enum : NSStringEncoding { NSUTF8StringEncoding = 4 };
 - (void)addObject:(ObjectType)anObject;
 @end
 
+@interface NSSet<__covariant ObjectType> : NSObject <NSCopying, NSFastEnumeration>
+@property(readonly) NSUInteger count;
+- (BOOL)containsObject:(ObjectType)anObject;
+@end
+
 @interface NSDictionary<__covariant KeyType, __covariant ObjectType> : NSObject <NSCopying, NSFastEnumeration>
 + (instancetype)dictionaryWithObjects:(const ObjectType[])objects
                               forKeys:(const KeyType<NSCopying>[])keys
@@ -186,6 +199,9 @@ enum : NSStringEncoding { NSUTF8StringEncoding = 4 };
 @property(readonly, copy) NSString* absoluteString;
 @property(readonly, copy) NSString* path;
 @property(readonly, copy) NSString* scheme;
+@property(readonly, getter=isFileURL) BOOL fileURL;
+@property(readonly, copy) NSURL* filePathURL API_AVAILABLE(macos(10.6));
+@property(readonly) const char* fileSystemRepresentation NS_RETURNS_INNER_POINTER API_AVAILABLE(macos(10.9));
 - (NSURL*)URLByAppendingPathComponent:(NSString*)pathComponent isDirectory:(BOOL)isDirectory;
 @end
 
@@ -293,12 +309,26 @@ typedef NSString* NSNotificationName;
 @property(readonly, retain) id object;
 @end
 
-@interface NSNotificationCenter : NSObject
-- (void)postNotificationName:(NSNotificationName)aName object:(id)anObject;
+@interface NSOperationQueue : NSObject
+@property(class, readonly, strong) NSOperationQueue* mainQueue API_AVAILABLE(macos(10.6));
 @end
 
+@interface NSNotificationCenter : NSObject
+- (void)postNotificationName:(NSNotificationName)aName object:(id)anObject;
+- (id<NSObject>)addObserverForName:(NSNotificationName)name
+                            object:(id)obj
+                             queue:(NSOperationQueue*)queue
+                        usingBlock:(void (^)(NSNotification* notification))block API_AVAILABLE(macos(10.6));
+- (void)removeObserver:(id)observer;
+@end
+
+// Across processes of the same user; the object, when given, is a string.
 @interface NSDistributedNotificationCenter : NSNotificationCenter
 + (NSDistributedNotificationCenter*)defaultCenter;
+- (void)postNotificationName:(NSNotificationName)name
+                      object:(NSString*)object
+                    userInfo:(NSDictionary*)userInfo
+          deliverImmediately:(BOOL)deliverImmediately;
 @end
 
 @interface NSThread : NSObject
@@ -334,5 +364,6 @@ extern "C" NSString* NSHomeDirectory(void);
 
 @interface NSBundle : NSObject
 @property(class, readonly, strong) NSBundle* mainBundle;
+@property(readonly, copy) NSString* bundleIdentifier;
 - (id)objectForInfoDictionaryKey:(NSString*)key;
 @end

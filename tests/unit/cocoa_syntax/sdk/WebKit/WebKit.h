@@ -173,10 +173,20 @@ typedef NS_ENUM(NSInteger, WKPermissionDecision) {
 - (void)webView:(WKWebView*)webView stopURLSchemeTask:(id<WKURLSchemeTask>)urlSchemeTask;
 @end
 
+// A website's data in a store, grouped by domain.
+API_AVAILABLE(macos(10.11))
+@interface WKWebsiteDataRecord : NSObject
+@property(readonly, copy) NSString* displayName;
+@property(readonly, copy) NSSet<NSString*>* dataTypes;
+@end
+
 @interface WKWebsiteDataStore : NSObject
 + (WKWebsiteDataStore*)defaultDataStore;
 + (WKWebsiteDataStore*)nonPersistentDataStore;
 @property(readonly, getter=isPersistent) BOOL persistent;
++ (NSSet<NSString*>*)allWebsiteDataTypes;
+- (void)fetchDataRecordsOfTypes:(NSSet<NSString*>*)dataTypes
+              completionHandler:(void (^)(NSArray<WKWebsiteDataRecord*>*))completionHandler;
 @end
 
 typedef NS_ENUM(NSInteger, WKUserScriptInjectionTime) {
