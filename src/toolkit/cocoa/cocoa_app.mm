@@ -68,7 +68,12 @@ NSApplicationTerminateReply CocoaApp::should_terminate() {
 
 void CocoaApp::present_shown_windows() {
     if (quitting()) return;
-    [NSApp activateIgnoringOtherApps:YES];
+    // From macOS 14 activation is cooperative: the second launch yields it to this one first.
+    if (@available(macOS 14.0, *)) {
+        [NSApp activate];
+    } else {
+        [NSApp activateIgnoringOtherApps:YES];
+    }
     for (const auto& [label, window] : windows_) window->present_if_shown();
 }
 
