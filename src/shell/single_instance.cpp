@@ -8,15 +8,12 @@
 
 namespace shell {
 
-void report_handover(const toolkit::Result<>& handover) {
-    if (handover) return;
-    write_diagnostic(
-        "[marbleck-desktop] Marbleck is already running, and could not be asked to come to the front: {}",
-        handover.error().describe());
-}
-
 void leave_to_running_instance(const toolkit::Result<>& handover) {
-    report_handover(handover);
+    if (!handover) {
+        write_diagnostic(
+            "[marbleck-desktop] Marbleck is already running, and could not be asked to come to the front: {}",
+            handover.error().describe());
+    }
     // Nothing of this launch needs tearing down: no window, no event loop, no WebKit.
     std::fflush(nullptr);
     _exit(0);

@@ -5,10 +5,8 @@
 
 namespace shell {
 
-// The line for a hand-over that failed; none when it worked.
-void report_handover(const toolkit::Result<>& handover);
-
-// Ends a launch that found Marbleck already running: the line when the hand-over failed, then status 0.
+// Ends a launch that found Marbleck already running, with status 0. When the hand-over to the running one
+// failed, one line says so first.
 [[noreturn]] void leave_to_running_instance(const toolkit::Result<>& handover);
 
 }  // namespace shell

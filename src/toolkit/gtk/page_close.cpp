@@ -39,8 +39,28 @@ void PageCloseRequest::ask() {
     if (asking_) return;
     asking_ = true;
     start_timer();
+    // WebKit gives a page 50 ms to answer webkit_web_view_try_close, and closes it unasked when the answer is
+    // later (tryCloseTimeoutDelay in its WebPageProxy.cpp): a web process that is busy, or merely not
+    // scheduled on a loaded machine, loses the page's question. An empty script first waits, without such a
+    // clock, until the page's web process is free to answer; a page that never is gets PAGE_ANSWER_LIMIT.
+    cancellable_ = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
+    webkit_web_view_evaluate_javascript(view_, "0", -1, nullptr, nullptr, cancellable_.get(), on_page_ready,
+                                        this);
+}
+
+void PageCloseRequest::on_page_ready(GObject* view, GAsyncResult* result, gpointer self) {
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (value != nullptr) g_object_unref(value);
+    // Cancelled: the request was released, and `self` may be gone.
+    const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+    g_clear_error(&error);
+    if (cancelled) return;
+    auto& request = *static_cast<PageCloseRequest*>(self);
+    request.cancellable_.reset();
+    // Also after a script error or a web process that is gone: WebKit then closes at once.
     // The answer comes later: "close" when the page agrees, a script dialog when it asks to stay.
-    webkit_web_view_try_close(view_);
+    if (request.asking_) webkit_web_view_try_close(request.view_);
 }
 
 void PageCloseRequest::start_timer() {
@@ -51,6 +71,8 @@ void PageCloseRequest::start_timer() {
 }
 
 void PageCloseRequest::release() {
+    if (cancellable_) g_cancellable_cancel(cancellable_.get());
+    cancellable_.reset();
     stop_timer();
     close_.disconnect();
     script_dialog_signal_.disconnect();
@@ -121,6 +143,8 @@ gboolean PageCloseRequest::on_no_answer(gpointer self) {
     auto& request = *static_cast<PageCloseRequest*>(self);
     request.timer_ = 0;
     request.asking_ = false;
+    if (request.cancellable_) g_cancellable_cancel(request.cancellable_.get());
+    request.cancellable_.reset();
     // A page stuck in a script would hold the web process and its pagehide for good.
     webkit_web_view_terminate_web_process(request.view_);
     const auto agreed = request.agreed_;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 
+#include "toolkit/gtk/gobject_ptr.hpp"
 #include "toolkit/gtk/signal_connection.hpp"
 
 namespace toolkit::gtk {
@@ -33,6 +34,7 @@ public:
     void release();
 
 private:
+    static void on_page_ready(GObject* view, GAsyncResult* result, gpointer self);
     static void on_close(WebKitWebView* view, gpointer self);
     static gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
     static void on_dialog_response(GtkDialog* dialog, gint response, gpointer self);
@@ -49,6 +51,7 @@ private:
     guint timer_ = 0;
     GtkWidget* dialog_ = nullptr;
     WebKitScriptDialog* script_dialog_ = nullptr;
+    GObjectPtr<GCancellable> cancellable_;  // the readiness check of the page under way
     SignalConnection close_;
     SignalConnection script_dialog_signal_;
 };
