@@ -10,7 +10,7 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness.accessible_widgets import Accessibility  # noqa: E402
+from harness.accessibility import read_tree, wait_node  # noqa: E402
 from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.server import Gate  # noqa: E402
@@ -111,7 +111,6 @@ class DownloadsTest(ShellTestCase):
         self.shell = self.launch(self.server_.url("/"), debug=debug, env=self.bus.env())
         self.main = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
         wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
-        self.a11y = Accessibility(self.bus.address, self.shell.pid)
         if ready:
             self.server_.wait_report({"ready": True}, EVENT_TIMEOUT)
         return self.server_
@@ -127,15 +126,28 @@ class DownloadsTest(ShellTestCase):
         left, top, width, height = LINK
         self.click_at(self.main.x + left + width // 2, self.main.y + top + height // 2)
 
+    def widgets(self):
+        """Every showing accessible object of the shell below its application, top down."""
+        return [node for node in read_tree(self.display, self.bus)
+                if node.pid == self.shell.pid and node.path and node.showing]
+
+    def wait_widget(self, role, name=None, **criteria):
+        """Wait for a showing accessible object of the shell of `role` (and `name`, and `criteria` as
+        wait_node takes them); return the first, top down."""
+        if name is not None:
+            criteria["name"] = name
+        return wait_node(self.display, self.bus, EVENT_TIMEOUT, f"a {role} {name or ''!r}", pid=self.shell.pid,
+                         path=bool, showing=True, role=role, **criteria)[0]
+
     def click_button(self, name):
-        self.click_at(*self.a11y.wait_widget(EVENT_TIMEOUT, "push button", name).centre())
+        self.click_at(*self.wait_widget("push button", name).centre())
 
     def wait_saved(self, name):
         """Wait until the strip says `name` is saved and offers its two actions."""
-        self.a11y.wait_widget(EVENT_TIMEOUT, "label", name)
-        self.a11y.wait_widget(EVENT_TIMEOUT, "label", "Saved")
-        self.a11y.wait_widget(EVENT_TIMEOUT, "push button", "Open")
-        self.a11y.wait_widget(EVENT_TIMEOUT, "push button", "Show in Folder")
+        self.wait_widget("label", name)
+        self.wait_widget("label", "Saved")
+        self.wait_widget("push button", "Open")
+        self.wait_widget("push button", "Show in Folder")
 
     # -- where a clicked download goes, and what it leaves alone
 
@@ -175,7 +187,7 @@ class DownloadsTest(ShellTestCase):
         self.start(link_page(self.serve(long_name)))
         self.click_link()
         kept = "\u00fc" * ((NAME_MAX - len(".txt")) // 2) + ".txt"
-        self.a11y.wait_widget(EVENT_TIMEOUT, "label", "Saved")
+        self.wait_widget("label", "Saved")
         self.assertEqual(listing(folder), {kept: CONTENT})
         self.assertLessEqual(len(kept.encode()), NAME_MAX)
 
@@ -186,10 +198,10 @@ class DownloadsTest(ShellTestCase):
         self.put(folder, "report.txt")
         self.start(link_page(self.serve("report.txt", data=CONTENT[4096:], head=CONTENT[:4096], drop=True)))
         self.click_link()
-        self.a11y.wait_widget(EVENT_TIMEOUT, "label", "Failed")
-        self.a11y.wait_widget(EVENT_TIMEOUT, "label", "report.txt")
+        self.wait_widget("label", "Failed")
+        self.wait_widget("label", "report.txt")
         self.assertEqual(listing(folder), {"report.txt": EXISTING})
-        self.assertEqual([w.name for w in self.a11y.widgets() if w.role == "push button" and w.name == "Open"], [])
+        self.assertEqual([w.name for w in self.widgets() if w.role == "push button" and w.name == "Open"], [])
 
     def start_held_download(self, gate=None):
         """A clicked download whose first part has arrived and whose rest waits for `gate` (forever without
@@ -198,19 +210,19 @@ class DownloadsTest(ShellTestCase):
         self.put(folder, "report.txt")
         self.start(link_page(self.serve("report.txt", data=CONTENT[4096:], head=CONTENT[:4096], gate=gate or Gate())))
         self.click_link()
-        self.a11y.wait_widget(EVENT_TIMEOUT, "label", "report.txt")
-        self.a11y.wait_widget(EVENT_TIMEOUT, "progress bar", where=lambda bar: (bar.value() or 0) > 0)
+        self.wait_widget("label", "report.txt")
+        self.wait_widget("progress bar", value=lambda value: (value or 0) > 0)
         wait_for(lambda: any(name.startswith(".report.txt.part-") for name in listing(folder)), EVENT_TIMEOUT,
                  lambda: f"the partial file ({sorted(listing(folder))})")
         return folder
 
     def test_a_running_download_shows_its_name_and_progress_and_offers_no_open_yet(self):
         self.start_held_download()
-        buttons = [w.name for w in self.a11y.widgets() if w.role == "push button"]
+        buttons = [w.name for w in self.widgets() if w.role == "push button"]
         self.assertNotIn("Open", buttons)
         self.assertNotIn("Show in Folder", buttons)
-        bar = self.a11y.wait_widget(EVENT_TIMEOUT, "progress bar")
-        self.assertLess(bar.value(), 1)
+        bar = self.wait_widget("progress bar")
+        self.assertLess(bar.value, 1)
 
     def test_a_file_that_takes_the_name_while_the_download_runs_is_not_replaced(self):
         rest = Gate()
