@@ -54,6 +54,7 @@ void FakeWindow::fail_load(const url::Url& target, backend::LoadError error) {
     const auto page = backend::recovery_page_for(error);
     if (!page) return;
     auto app = this->app();
+    if (!app) return;
     app->record("recovery " + description_.label + " " + std::string(backend::state_name(*page)) + " " +
                 std::string(target.href()));
     app->record("retry " + description_.label + " " + std::to_string(recovery_.load_failed().count()) + "ms");
@@ -61,7 +62,7 @@ void FakeWindow::fail_load(const url::Url& target, backend::LoadError error) {
 
 void FakeWindow::end_web_process(backend::PageRecovery::Clock::time_point at) {
     auto app = this->app();
-    if (!alive_ || !description_.recovery_page || app->quitting()) return;
+    if (!app || !alive_ || !description_.recovery_page || app->quitting()) return;
     if (recovery_.web_process_ended(at) == backend::PageRecovery::AfterCrash::reload) {
         app->record("reload " + description_.label);
         return;
