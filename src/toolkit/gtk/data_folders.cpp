@@ -22,4 +22,9 @@ std::optional<std::string> website_data_base(std::string_view configured, std::s
     return std::nullopt;
 }
 
+bool is_plain_segment(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
 }  // namespace toolkit::gtk

@@ -15,4 +15,7 @@ namespace toolkit::gtk {
 std::optional<std::string> website_data_base(std::string_view configured, std::string_view home,
                                              std::string_view default_below_home);
 
+// A name that stays one folder or file below where it is joined: not empty, not "." or "..", no '/' or NUL.
+bool is_plain_segment(std::string_view name);
+
 }  // namespace toolkit::gtk

@@ -9,11 +9,6 @@
 namespace toolkit::gtk {
 namespace {
 
-bool is_plain_segment(std::string_view folder) {
-    return !folder.empty() && folder != "." && folder != ".." && folder.find('/') == std::string_view::npos &&
-           folder.find('\0') == std::string_view::npos;
-}
-
 std::string join(const std::string& base, std::string_view folder) {
     std::string path = base;
     path.append("/").append(folder);

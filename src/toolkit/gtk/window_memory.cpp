@@ -17,11 +17,6 @@ namespace {
 // Long enough to let a drag or a resize finish, short enough that a crash soon after loses little.
 constexpr guint SAVE_DELAY_MS = 500;
 
-bool is_plain_segment(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos;
-}
-
 std::string folder_of(const std::string& file) {
     return file.substr(0, file.rfind('/'));
 }

@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace toolkit::gtk {
 namespace {
@@ -32,6 +34,15 @@ TEST(WebsiteDataBase, TakesTheXdgFolderOnlyWhenWebKitCanUseIt) {
     for (const Case& each : cases) {
         EXPECT_EQ(website_data_base(each.configured, each.home, ".local/share"), each.base) << each.name;
     }
+}
+
+TEST(PlainSegment, OnlyANameThatStaysOneLevelDown) {
+    using namespace std::string_view_literals;
+    const std::pair<std::string_view, bool> cases[] = {
+        {"marbleck-desktop", true}, {"window-main.json", true}, {".hidden", true}, {"...", true},
+        {"", false},  {".", false},  {"..", false}, {"a/b", false}, {"/", false}, {"a\0b"sv, false},
+    };
+    for (const auto& [name, plain] : cases) EXPECT_EQ(is_plain_segment(name), plain) << name;
 }
 
 }  // namespace
