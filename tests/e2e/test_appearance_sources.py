@@ -76,7 +76,13 @@ class AppearanceSourcesTest(ShellTestCase):
 
     def assert_drawn(self, server, window, colour):
         dark = colour == DARK
-        wait_for(lambda: self.centre_of(window) == colour, EVENT_TIMEOUT, f"main's background to be {colour}")
+        centre = []
+
+        def background_drawn():
+            centre[:] = [self.centre_of(window)]
+            return centre[0] == colour
+
+        wait_for(background_drawn, EVENT_TIMEOUT, lambda: f"main's background to be {colour} (seen: {centre})")
         # Waited for as a whole: the bar's background and its labels' colour change in the same frame, but a
         # screenshot may still catch the frame before.
         seen = []

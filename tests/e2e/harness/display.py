@@ -152,11 +152,6 @@ class XSettings:
                  STARTUP_TIMEOUT, "xsettingsd to catch SIGHUP")
         if self._process.poll() is not None:
             raise RuntimeError("xsettingsd exited at start (see xsettingsd.log)")
-        # A SIGHUP that arrives before xsettingsd has installed its handler ends it: reloads wait for that.
-        wait_for(lambda: self._catches_sighup() or self._process.poll() is not None,
-                 STARTUP_TIMEOUT, "xsettingsd to catch SIGHUP")
-        if self._process.poll() is not None:
-            raise RuntimeError("xsettingsd exited at start (see xsettingsd.log)")
 
     def _catches_sighup(self):
         try:
@@ -165,16 +160,6 @@ class XSettings:
                     if line.startswith("SigCgt:"):
                         return int(line.split()[1], 16) & (1 << (signal.SIGHUP - 1)) != 0
         except OSError:
-            pass
-        return False
-
-    def _catches_sighup(self):
-        try:
-            with open(f"/proc/{self._process.pid}/status", encoding="ascii") as status:
-                for line in status:
-                    if line.startswith("SigCgt:"):
-                        return int(line.split()[1], 16) & (1 << (signal.SIGHUP - 1)) != 0
-        except FileNotFoundError:
             pass
         return False
 
