@@ -27,6 +27,19 @@ Shortcut with_option(NamedKey key) {
 
 // The menus read as tables.
 // clang-format off
+// Both platforms' Edit menu starts with the same undo and clipboard commands.
+std::vector<MenuItem> editing_items() {
+    return {
+        item("Undo", StandardAction::undo, primary('z')),
+        item("Redo", StandardAction::redo, Shortcut{'z', true, false, false}),
+        MenuItem::separator(),
+        item("Cu&t", StandardAction::cut, primary('x')),
+        item("&Copy", StandardAction::copy, primary('c')),
+        item("&Paste", StandardAction::paste, primary('v')),
+        item("Select &All", StandardAction::select_all, primary('a')),
+    };
+}
+
 MenuBar macos_menu(const std::string& name) {
     MenuBar bar;
     bar.menus.push_back(Menu{name, MenuRole::application, {
@@ -42,15 +55,7 @@ MenuBar macos_menu(const std::string& name) {
     bar.menus.push_back(Menu{"File", MenuRole::file, {
         item("C&lose Window", StandardAction::close_window, primary('w')),
     }});
-    bar.menus.push_back(Menu{"Edit", MenuRole::edit, {
-        item("Undo", StandardAction::undo, primary('z')),
-        item("Redo", StandardAction::redo, Shortcut{'z', true, false, false}),
-        MenuItem::separator(),
-        item("Cu&t", StandardAction::cut, primary('x')),
-        item("&Copy", StandardAction::copy, primary('c')),
-        item("&Paste", StandardAction::paste, primary('v')),
-        item("Select &All", StandardAction::select_all, primary('a')),
-    }});
+    bar.menus.push_back(Menu{"Edit", MenuRole::edit, editing_items()});
     bar.menus.push_back(Menu{"View", MenuRole::view, {
         item("Toggle Full Screen", StandardAction::toggle_full_screen, Shortcut{'f', false, false, true}),
     }});
@@ -76,19 +81,14 @@ MenuBar linux_menu(const std::string& name) {
         MenuItem::separator(),
         item("C&lose Window", StandardAction::close_window, primary('w')),
     }});
-    bar.menus.push_back(Menu{"Edit", MenuRole::edit, {
-        item("Undo", StandardAction::undo, primary('z')),
-        item("Redo", StandardAction::redo, Shortcut{'z', true, false, false}),
-        MenuItem::separator(),
-        item("Cu&t", StandardAction::cut, primary('x')),
-        item("&Copy", StandardAction::copy, primary('c')),
-        item("&Paste", StandardAction::paste, primary('v')),
-        item("Select &All", StandardAction::select_all, primary('a')),
+    Menu edit{"Edit", MenuRole::edit, editing_items()};
+    edit.items.insert(edit.items.end(), {
         MenuItem::separator(),
         item("&Find", StandardAction::find, primary('f')),
         item("Find &Next", StandardAction::find_next, primary('g'), {bare(NamedKey::f3)}),
         item("Find Pre&vious", StandardAction::find_previous, primary_shift('g'), {with_shift(NamedKey::f3)}),
-    }});
+    });
+    bar.menus.push_back(std::move(edit));
     bar.menus.push_back(Menu{"View", MenuRole::view, {
         item("&Reload", StandardAction::reload, primary('r'), {bare(NamedKey::f5)}),
         item("&Force Reload", StandardAction::force_reload, primary_shift('r'), {with_shift(NamedKey::f5)}),
