@@ -13,6 +13,7 @@ Environment: MARBLECK_SOURCE_DIR (the checkout) and MARBLECK_PLIST_VALUES (a fil
 values the build gives the template).
 """
 
+import hashlib
 import json
 import os
 import pathlib
@@ -216,6 +217,20 @@ class WorkflowTest(unittest.TestCase):
         self.assertEqual(job["container"]["image"], "debian:12")
         self.assertIn("bash .ci/run", [step.get("run") for step in job["steps"]])
         self.assertTrue((SOURCE / ".ci" / "run").is_file())
+
+    def test_linux_job_checks_the_conformance_data_it_fetches(self):
+        (job,) = load_workflow("linux.yml")["jobs"].values()
+        runs = [step.get("run", "") for step in job["steps"]]
+        (fetch,) = [run for run in runs if "sha256sum --check" in run]
+        self.assertLess(runs.index(fetch), runs.index("bash .ci/run"))
+        sums = dict(reversed(line.split()) for line in re.findall(r"^[0-9a-f]{64}  \S+$", fetch, re.M))
+        self.assertEqual(set(sums), {"urltestdata.json", "toascii.json"})
+        self.assertIn("for file in urltestdata.json toascii.json", fetch)
+        for name, digest in sums.items():
+            local = SOURCE.parent / "shared" / "conformance" / name
+            if local.is_file():  # the copy beside the checkout is the one the fetched files must equal
+                with self.subTest(file=name):
+                    self.assertEqual(hashlib.sha256(local.read_bytes()).hexdigest(), digest)
 
     def test_smoke_script_compiles(self):
         with tempfile.TemporaryDirectory() as scratch:
