@@ -73,9 +73,10 @@ class MicrophoneTest(ShellTestCase):
         other = server.url("/other", host="localhost")
         server.add("/", page(ASK + f"""
             addEventListener("load", () => whenVisible(async () => {{
-                report(await ask("microphone", {{audio: true}}));
-                report(await ask("camera", {{video: true}}));
-                report(await ask("both", {{audio: true, video: true}}));
+                // Each report is awaited: the navigation below cancels a fetch still under way.
+                await report(await ask("microphone", {{audio: true}}));
+                await report(await ask("camera", {{video: true}}));
+                await report(await ask("both", {{audio: true, video: true}}));
                 location.href = {other!r};
             }}));"""))
         server.add("/other", page(ASK + """
