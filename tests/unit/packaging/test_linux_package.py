@@ -1,6 +1,11 @@
 """The Linux install layout and the Debian package, made from the real build."""
 
+import datetime
+import email.utils
+import gzip
+import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -9,11 +14,18 @@ import xml.etree.ElementTree as ElementTree
 from configparser import ConfigParser
 from pathlib import Path
 
+SOURCE_DIR = Path(os.environ["MARBLECK_SOURCE_DIR"])
 BUILD_DIR = os.environ["MARBLECK_BUILD_DIR"]
 CMAKE = os.environ["MARBLECK_CMAKE"]
 CPACK = os.environ["MARBLECK_CPACK"]
 PROGRAM = "marbleck-desktop"
 APP_ID = "com.marbleck.client"
+MANIFEST = json.loads((SOURCE_DIR / "packaging" / "manifest.json").read_text(encoding="utf-8"))
+VERSION = MANIFEST["version"]
+DEBIAN_VERSION = f"{VERSION}-1"
+MAINTAINER = MANIFEST["package"]["maintainer"]
+DOC_DIR = f"share/doc/{PROGRAM}"
+MANUAL_PAGE = f"share/man/man1/{PROGRAM}.1.gz"
 
 INSTALLED = [
     f"bin/{PROGRAM}",
@@ -23,7 +35,14 @@ INSTALLED = [
     f"share/icons/hicolor/128x128/apps/{PROGRAM}.png",
     f"share/icons/hicolor/256x256/apps/{PROGRAM}.png",
     f"share/icons/hicolor/scalable/apps/{PROGRAM}.svg",
+    f"{DOC_DIR}/copyright",
+    f"{DOC_DIR}/changelog.Debian.gz",
+    MANUAL_PAGE,
+    f"share/lintian/overrides/{PROGRAM}",
 ]
+OVERRIDES = SOURCE_DIR / "packaging" / "linux" / "debian" / "lintian-overrides"
+# A lintian tag line: a one-letter code, the package, the tag.
+LINTIAN_TAG = re.compile(r"^[EWIPX]: ", re.MULTILINE)
 # The libraries the program links, by the Debian packages that hold them.
 RUNTIME_PACKAGES = ["libwebkit2gtk-4.1-0", "libgtk-3-0", "libicu72", "libbrotli1"]
 
@@ -81,6 +100,7 @@ class InstallLayout(unittest.TestCase):
 class DebianPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        # Built and unpacked once: every test below reads the same package.
         cls.scratch = tempfile.TemporaryDirectory()
         out = Path(cls.scratch.name)
         run(CPACK, "-G", "DEB", "--config", str(Path(BUILD_DIR) / "CPackConfig.cmake"), "-B", str(out))
@@ -88,13 +108,18 @@ class DebianPackage(unittest.TestCase):
         if len(packages) != 1:
             raise AssertionError(f"expected one .deb, found {packages}")
         cls.package = str(packages[0])
+        cls.unpacked = out / "unpacked"
+        run("dpkg-deb", "--extract", cls.package, str(cls.unpacked))
 
     @classmethod
     def tearDownClass(cls):
         cls.scratch.cleanup()
 
+    def field(self, name):
+        return run("dpkg-deb", "--field", self.package, name).strip()
+
     def test_file_name(self):
-        self.assertEqual(Path(self.package).name, f"{PROGRAM}_0.2.1_amd64.deb")
+        self.assertEqual(Path(self.package).name, f"{PROGRAM}_{DEBIAN_VERSION}_amd64.deb")
 
     def test_contents(self):
         listed = {line.split()[-1].removeprefix("./") for line in run("dpkg-deb", "--contents", self.package).splitlines()}
@@ -103,18 +128,68 @@ class DebianPackage(unittest.TestCase):
                 self.assertIn(f"usr/{path}", listed)
 
     def test_control_fields(self):
-        def field(name):
-            return run("dpkg-deb", "--field", self.package, name).strip()
-
-        self.assertEqual(field("Package"), PROGRAM)
-        self.assertEqual(field("Version"), "0.2.1")
-        self.assertEqual(field("Maintainer"), "Marbleck")
-        self.assertEqual(field("Section"), "web")
-        self.assertTrue(field("Description").startswith("Marbleck desktop shell"))
-        depends = {clause.split()[0] for clause in field("Depends").split(", ")}
+        self.assertEqual(self.field("Package"), PROGRAM)
+        self.assertEqual(self.field("Version"), DEBIAN_VERSION)
+        self.assertEqual(self.field("Maintainer"), MAINTAINER)
+        self.assertEqual(self.field("Section"), "web")
+        self.assertTrue(self.field("Description").startswith("Marbleck desktop shell\n"))
+        depends = {clause.split()[0] for clause in self.field("Depends").split(", ")}
         for package in RUNTIME_PACKAGES:
             with self.subTest(depends=package):
                 self.assertIn(package, depends)
+
+    def test_lintian_finds_nothing(self):
+        output = run("lintian", "--pedantic", "--display-info", "--fail-on", "error,warning,info,pedantic", self.package)
+        self.assertIsNone(LINTIAN_TAG.search(output), output)
+
+    def test_every_lintian_override_gives_its_reason(self):
+        previous = ""
+        for line in OVERRIDES.read_text(encoding="utf-8").splitlines():
+            if line and not line.startswith("#"):
+                with self.subTest(override=line):
+                    self.assertRegex(previous, r"^# \S", "a comment line above it says why")
+            previous = line
+
+    def test_program_is_hardened(self):
+        # PIE, stack protector, fortified functions, read-only relocations and immediate binding. Not
+        # control-flow protection: Debian 12's C library start-up objects carry no CET mark, so no program
+        # linked against them can have it (and hardening=+all there does not ask for it).
+        run("hardening-check", "--nocfprotection", str(self.unpacked / "usr" / INSTALLED[0]))
+
+    def test_changelog_agrees_with_the_package(self):
+        with gzip.open(self.unpacked / "usr" / DOC_DIR / "changelog.Debian.gz", "rt", encoding="utf-8") as changelog:
+            entry = changelog.read().split("\n\n -- ", 1)
+        self.assertRegex(entry[0], rf"^{PROGRAM} \({re.escape(DEBIAN_VERSION)}\) stable; urgency=medium\n")
+        signature, date = entry[1].splitlines()[0].split("  ")
+        self.assertEqual(signature, MAINTAINER)
+        # The release date is the one the AppStream metadata gives for this version.
+        metainfo = ElementTree.parse(SOURCE_DIR / "packaging" / "linux" / f"{APP_ID}.metainfo.xml").getroot()
+        release = metainfo.find(f"releases/release[@version='{VERSION}']")
+        released = datetime.date.fromisoformat(release.attrib["date"])
+        self.assertEqual(email.utils.parsedate_to_datetime(date).date(), released)
+
+    def test_copyright_is_machine_readable(self):
+        paragraphs = (self.unpacked / "usr" / DOC_DIR / "copyright").read_text(encoding="utf-8").split("\n\n")
+        header = paragraphs[0].splitlines()
+        self.assertEqual(header[0], "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        files = [p for p in paragraphs if p.startswith("Files: *\n")]
+        self.assertEqual(len(files), 1, "one paragraph covers every file")
+        self.assertRegex(files[0], r"\nCopyright: \d{4} \S")
+        # A license named without a text of its own in the archive carries its text.
+        self.assertRegex(files[0], r"\nLicense: \S+\n .+")
+
+    def test_manual_page_names_every_environment_variable(self):
+        # The variables the program reads, from the constants that name them.
+        variables = set()
+        for header in (SOURCE_DIR / "src" / "shell").glob("*.hpp"):
+            variables.update(re.findall(r'_VARIABLE = "([A-Z_]+)"', header.read_text(encoding="utf-8")))
+        self.assertTrue(variables)
+        with gzip.open(self.unpacked / "usr" / MANUAL_PAGE, "rt", encoding="utf-8") as page:
+            text = page.read()
+        environment = text.split(".SH ENVIRONMENT\n", 1)[1].split("\n.SH ", 1)[0]
+        for variable in sorted(variables):
+            with self.subTest(variable=variable):
+                self.assertIn(f".B {variable}\n", environment)
 
 
 if __name__ == "__main__":
