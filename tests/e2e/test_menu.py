@@ -134,7 +134,12 @@ class FullScreenMenuBarTest(ShellTestCase):
                               check=True, timeout=30, capture_output=True).stdout
 
     def main_focused(self):
-        focused = self.windows.info(int(self.run_x("xdotool", "getwindowfocus")))
+        # Between splash closing and the window manager focusing main, no window holds the focus and
+        # xdotool fails: not yet, rather than an error.
+        try:
+            focused = self.windows.info(int(self.run_x("xdotool", "getwindowfocus")))
+        except subprocess.CalledProcessError:
+            return False
         return focused is not None and focused.title == MAIN["title"] and focused.size == MAIN_SIZE
 
     @staticmethod

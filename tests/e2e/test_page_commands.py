@@ -72,6 +72,11 @@ class PageCommandsTest(ShellTestCase):
         self.run_x("xdotool", "windowfocus", "--sync", str(window.id))
         wait_for(lambda: self.windows.focused() == window.id, EVENT_TIMEOUT, "the window to take the focus")
 
+    def wait_find_focus(self, bus):
+        # Keys go where the focus is: a field that shows but does not hold it yet would lose the typing.
+        wait_node(self.display, bus, EVENT_TIMEOUT, "the find field to take the focus", role="text",
+                  name="Search", showing=True, focused=True)
+
     # Page zoom
 
     @staticmethod
@@ -111,8 +116,7 @@ class PageCommandsTest(ShellTestCase):
         server.wait_report({"loaded": True}, EVENT_TIMEOUT)
         self.focus(main)
         self.run_x("xdotool", "key", "ctrl+f")
-        wait_node(self.display, bus, EVENT_TIMEOUT, "the find field to take the focus", role="text",
-                  name="Search", showing=True)
+        self.wait_find_focus(bus)
         self.run_x("xdotool", "type", "marble")
         # Case-insensitive: "Marble" counts too.
         wait_node(self.display, bus, EVENT_TIMEOUT, "the bar to count 3 matches", role="label", text="3 matches")
@@ -137,8 +141,7 @@ class PageCommandsTest(ShellTestCase):
         server.wait_report({"loaded": True}, EVENT_TIMEOUT)
         self.focus(main)
         self.run_x("xdotool", "key", "ctrl+f")
-        wait_node(self.display, bus, EVENT_TIMEOUT, "the find field to take the focus", role="text",
-                  name="Search", showing=True)
+        self.wait_find_focus(bus)
         self.run_x("xdotool", "type", "marble")
         wait_for(lambda: self.selected_in(server) == "p1", EVENT_TIMEOUT, "the first match selected")
         # From the field, and (F3) through the menu's own keys.

@@ -23,6 +23,7 @@ class Node:
     text: str        # the text a label or field holds ("" for others)
     sensitive: bool
     showing: bool
+    focused: bool    # holds the keyboard focus: keys typed now reach it
     path: tuple      # the names of the ancestors, from the application down
     pid: int         # the process of the application the object belongs to
     value: Optional[float]    # a progress bar's current value (0 to 1 for GTK's); None without one
@@ -91,7 +92,8 @@ def _dump():
             return  # an object destroyed while the tree was read, and with it its children
         nodes.append({"role": role, "name": name, "text": text,
                       "sensitive": states.contains(Atspi.StateType.SENSITIVE),
-                      "showing": states.contains(Atspi.StateType.SHOWING), "path": path, "pid": pid,
+                      "showing": states.contains(Atspi.StateType.SHOWING),
+                      "focused": states.contains(Atspi.StateType.FOCUSED), "path": path, "pid": pid,
                       "value": value, "extents": None if extents is None else
                       [extents.x, extents.y, extents.width, extents.height]})
         for child in children:
