@@ -75,13 +75,14 @@ class AppearanceTest(ShellTestCase):
         splash = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **SPLASH)
         server.wait_report({"dark": False}, EVENT_TIMEOUT)
         splash_corners = self.splash_corners(splash, root_before)
-
+        # Checked before the page's next report, not after: a loaded machine can take that long to run the
+        # page's timer that the boot timer reveals main first.
+        self.assertEqual(self.windows.find(viewable=True, **MAIN), [])
         self.xsettings.set(DARK_THEME)
-        # The hidden main's page saw the change, so the shell's GTK did too.
-        server.wait_report({"dark": True}, EVENT_TIMEOUT)
         self.assertEqual(self.corners_of(splash, screenshot(self.display)), splash_corners,
                          "splash's corners show what they showed before the change")
-        self.assertEqual(self.windows.find(viewable=True, **MAIN), [])
+        # The hidden main's page saw the change, so the shell's GTK did too.
+        server.wait_report({"dark": True}, EVENT_TIMEOUT)
 
         gate.open()
         main = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, **MAIN)
