@@ -9,43 +9,27 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import portal as scheme  # noqa: E402
 from harness.case import ShellTestCase, main  # noqa: E402
+from harness.page_look import DARK, LEGIBLE, LIGHT, PROBE, contrast, luminance, wait_legible_on  # noqa: E402
 from harness.pages import REPORT_JS  # noqa: E402
 from harness.screenshot import screenshot  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
 from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN  # noqa: E402
 
-LIGHT = (0xFA, 0xFA, 0xFA)
-DARK = (0x11, 0x11, 0x11)
 LIGHT_THEME = {"Net/ThemeName": "Adwaita"}
 DARK_THEME = {"Net/ThemeName": "Adwaita-dark"}
 
 # The strip of main where the menu bar's labels are: its top rows, from the left edge.
 MENU_BAR_STRIP = (400, 24)
-# WCAG's minimum contrast for ordinary text.
-LEGIBLE = 4.5
 
-# The root is transparent, so main's background shows around a paragraph of text in the page's default
-# colour. The page reports what it sees, over and over (a hidden page gets no change events).
+# The root is transparent, so main's background shows around text in the page's default colour. The page
+# reports what it sees, over and over (a hidden page gets no change events).
 PAGE = ("<!doctype html><html><head><meta charset='utf-8'>"
-        "<style>html{background:transparent}body{margin:0;padding-top:200px}</style><script>"
+        "<style>html{background:transparent}body{margin:0}</style><script>"
         f"const report = {REPORT_JS};"
         "const look = () => report({dark: matchMedia('(prefers-color-scheme: dark)').matches,"
         "  text: getComputedStyle(document.body).color});"
         "addEventListener('DOMContentLoaded', () => { look(); setInterval(look, 200); });"
-        "</script></head><body><p>Text in no colour of its own</p></body></html>")
-
-
-def luminance(colour):
-    def linear(channel):
-        c = channel / 255
-        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
-    red, green, blue = (linear(c) for c in colour)
-    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
-
-
-def contrast(one, other):
-    lighter, darker = sorted((luminance(one), luminance(other)), reverse=True)
-    return (lighter + 0.05) / (darker + 0.05)
+        f"</script></head><body>{PROBE}</body></html>")
 
 
 def text_is_light(css_colour):
@@ -71,18 +55,11 @@ class AppearanceSourcesTest(ShellTestCase):
         background = max(set(pixels), key=pixels.count)
         return background, max(contrast(pixel, background) for pixel in pixels)
 
-    def centre_of(self, window):
-        return screenshot(self.display).pixel(window.x + window.width // 2, window.y + window.height // 2)
-
     def assert_drawn(self, server, window, colour):
         dark = colour == DARK
-        centre = []
-
-        def background_drawn():
-            centre[:] = [self.centre_of(window)]
-            return centre[0] == colour
-
-        wait_for(background_drawn, EVENT_TIMEOUT, lambda: f"main's background to be {colour} (seen: {centre})")
+        # Not the first frame that shows the colour: until the page has drawn, main shows only the window's
+        # background, and what the page's first frame does to it is what counts.
+        wait_legible_on(self.display, window, colour, EVENT_TIMEOUT)
         # Waited for as a whole: the bar's background and its labels' colour change in the same frame, but a
         # screenshot may still catch the frame before.
         seen = []
@@ -138,6 +115,10 @@ class AppearanceSourcesTest(ShellTestCase):
         self.assert_drawn(server, window, LIGHT)
         self.xsettings.set(DARK_THEME)
         self.assert_drawn(server, window, DARK)
+
+
+class AppearanceSourcesWithoutCompositorTest(AppearanceSourcesTest):
+    compositor = False
 
 
 if __name__ == "__main__":

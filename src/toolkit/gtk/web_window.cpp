@@ -9,7 +9,7 @@
 #include "toolkit/gtk/drag_to_move.hpp"
 #include "toolkit/gtk/gtk_app.hpp"
 #include "toolkit/gtk/media_permission.hpp"
-#include "toolkit/gtk/page_color_scheme.hpp"
+#include "toolkit/gtk/page_default_text.hpp"
 #include "toolkit/gtk/window_memory.hpp"
 #include "toolkit/gtk/window_placement.hpp"
 #include "toolkit/packaged_address.hpp"
@@ -23,7 +23,7 @@ GdkRGBA to_gdk(Rgba colour) {
 
 GObjectPtr<WebKitWebView> make_web_view(WebKitWebContext* context, const std::optional<std::string>& script) {
     auto content = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-    use_engine_color_scheme(content.get());
+    use_legible_default_text(content.get());
     if (script) {
         WebKitUserScript* user_script =
             webkit_user_script_new(script->c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,

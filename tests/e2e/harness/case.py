@@ -33,8 +33,9 @@ class ShellTestCase(unittest.TestCase):
     Class attributes a subclass may set: `screen = (width, height)` sizes the Xvfb screen;
     `window_manager = True` runs openbox (self.windows then reads the windows it manages);
     `compositor = True` runs xcompmgr; `xsettings = {...}` runs xsettingsd with those settings
-    (self.xsettings then rewrites them). The binary's path comes from the environment variable
-    MARBLECK_DESKTOP_BINARY.
+    (self.xsettings then rewrites them). A subclass in the same file that only changes one of these
+    (`compositor = False`) runs every case again under it. The binary's path comes from the environment
+    variable MARBLECK_DESKTOP_BINARY.
     """
 
     screen = (SCREEN_WIDTH, SCREEN_HEIGHT)
