@@ -73,10 +73,10 @@ class AppearanceTest(ShellTestCase):
         root_before = screenshot(self.display)
         self.launch(server.url("/"))
         splash = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **SPLASH)
-        server.wait_report({"dark": False}, EVENT_TIMEOUT)
+        # The switch comes as soon as main asks for its page, not once the page has run: on a loaded machine
+        # that can take so long that the boot timer reveals main first.
+        server.wait_request("/", LAUNCH_TIMEOUT)
         splash_corners = self.splash_corners(splash, root_before)
-        # Checked before the page's next report, not after: a loaded machine can take that long to run the
-        # page's timer that the boot timer reveals main first.
         self.assertEqual(self.windows.find(viewable=True, **MAIN), [])
         self.xsettings.set(DARK_THEME)
         self.assertEqual(self.corners_of(splash, screenshot(self.display)), splash_corners,
@@ -134,7 +134,7 @@ class UnpaintedPageTest(ShellTestCase):
                    gate=Gate())
         server.add("/app", scheme_reporter(style) + BODY)
         self.launch(server.url("/"))
-        server.wait_report({"dark": False}, LAUNCH_TIMEOUT)
+        server.wait_request("/", LAUNCH_TIMEOUT)  # as soon as main asks: see the hidden-change case above
         self.assertEqual(self.windows.find(viewable=True, **MAIN), [])
         self.xsettings.set(DARK_THEME)
         main, look = self.reveal_painted()
