@@ -1,5 +1,6 @@
 """The boot card as it is painted: rounded corners over the desktop, a centred lockup, and the stall
-line that waits six seconds (or, with reduced motion, is there from the start)."""
+line that waits six seconds (or, with reduced motion, is there from the start); the same with and
+without a compositing manager, from the first mapped frame on, and with large text."""
 
 import os
 import socket
@@ -8,7 +9,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from Xlib import Xatom  # noqa: E402
+from Xlib import X, Xatom  # noqa: E402
 from Xlib import display as xdisplay  # noqa: E402
 
 from harness.case import ShellTestCase, main  # noqa: E402
@@ -33,6 +34,7 @@ INNER_COLUMNS = range(RADIUS, WIDTH - RADIUS)
 STALL_DELAY = 6.0
 # The boot window closes fifteen seconds after the windows exist; the line must be seen before.
 STALL_DEADLINE = 14.0
+SMOOTHING = 8  # how far the page's snapshot may differ from its live drawing (text smoothing)
 INK = 40  # how far from the card colour a pixel must be to count as painted
 # The lockup: the mark, 140 px wide at 90:68, then an 18 px gap and the wordmark's 24 px line.
 MARK_HEIGHT = 140 * 68 / 90
@@ -82,12 +84,16 @@ def closed_port():
 class BootScreenCase(ShellTestCase):
     # Animations on, served explicitly, so the machine's own settings play no part.
     xsettings = {"Gtk/EnableAnimations": 1}
+    # Each case also runs as a subclass without a compositing manager (the "...Uncomposited" classes at the
+    # end), where X shows a window's clear pixels as black.
+    composited = True
 
     def setUp(self):
         super().setUp()
         self.paint_desktop()
         # Started after the desktop is painted: xcompmgr reads the root's background pixmap at start.
-        self.display.start_compositor()
+        if self.composited:
+            self.display.start_compositor()
 
     def paint_desktop(self):
         """Give the root window a solid background pixmap (_XROOTPMAP_ID), which the compositor
@@ -119,8 +125,11 @@ class BootScreenCase(ShellTestCase):
         return Card(screenshot(self.display), window)
 
     def first_card(self, window):
-        return wait_for(lambda: (card := self.card(window)).painted() and card,
+        card = wait_for(lambda: (card := self.card(window)).painted() and card,
                         LAUNCH_TIMEOUT, "the boot card to be painted")
+        # Without a compositor the card first shows as the page's own snapshot, whose text is smoothed a
+        # shade differently from the live drawing that follows at once.
+        return card if self.composited else self.settled_card(window, LAUNCH_TIMEOUT)
 
     def settled_card(self, window, timeout):
         """The first screenshot that equals the one before it: nothing on the card is moving."""
@@ -225,6 +234,94 @@ class NoNetworkTest(BootScreenCase):
         without_network = self.first_card(window).pixels()
         self.still_early(began)
         self.assertEqual(without_network, with_service)
+
+
+def ink_bands(card):
+    """The runs of rows with ink on the card, away from its corners, as (first, last, left, right)."""
+    rows = {}
+    for x, y in card.inked(INNER_COLUMNS, range(HEIGHT)):
+        left, right = rows.get(y, (x, x))
+        rows[y] = (min(left, x), max(right, x))
+    bands = []
+    for y in sorted(rows):
+        if bands and bands[-1][1] == y - 1:
+            first, _, left, right = bands[-1]
+            bands[-1] = (first, y, min(left, rows[y][0]), max(right, rows[y][1]))
+        else:
+            bands.append((y, y, *rows[y]))
+    return bands
+
+
+class FirstFrameTest(BootScreenCase):
+    def test_first_mapped_frame_shows_the_desktop_or_the_card_and_nothing_else(self):
+        connection = xdisplay.Display(self.display.name)
+        self.addCleanup(connection.close)
+        connection.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        connection.sync()
+        server = self.server()
+        server.add("/", page(body="<p>service</p>"), gate=Gate())
+        self.launch(server.url("/"))
+
+        sizes = {}  # from CreateNotify, so no request goes to a window that may be gone
+
+        def mapped_splash():
+            while connection.pending_events():
+                event = connection.next_event()
+                if event.type == X.CreateNotify:
+                    sizes[event.window.id] = (event.width, event.height)
+                elif event.type == X.MapNotify and sizes.get(event.window.id) == SPLASH_SIZE:
+                    return True
+            return False
+
+        wait_for(mapped_splash, LAUNCH_TIMEOUT, "the boot window to map")
+        at_map = screenshot(self.display)  # taken as the window maps, before anything was waited for
+        window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **SPLASH)
+        first = Card(at_map, window)
+        settled = self.first_card(window)
+        # Until the stall line fades in, which may be caught half-way.
+        rows = [y for y in range(HEIGHT) if y not in STALL_ROWS]
+        for y in rows:
+            for x in range(WIDTH):
+                shown = first.at(x, y)
+                if shown != DESKTOP and distance(shown, settled.at(x, y)) > SMOOTHING:
+                    self.fail(f"at ({x}, {y}) the first frame shows {shown}: neither the desktop nor the card")
+
+
+# Xft/DPI in 1024ths of a dot per inch, for text scales from 1 to 2 (GNOME's text scaling sets the same).
+TEXT_SCALES = (1.0, 1.25, 1.5, 2.0)
+
+
+class LargeTextTest(BootScreenCase):
+    # Without motion, so the stall line is there to be kept clear of too.
+    xsettings = {"Gtk/EnableAnimations": 0}
+
+    def test_lockup_stall_line_and_legal_line_keep_clear_of_each_other_up_to_twice_the_text(self):
+        for scale in TEXT_SCALES:
+            with self.subTest(scale=scale):
+                self.xsettings.set({"Gtk/EnableAnimations": 0, "Xft/DPI": round(96 * scale * 1024)})
+                shell, window, _ = self.launch_stalled(name=f"scale-{scale}")
+                card = self.first_card(window)
+                bands = ink_bands(self.settled_card(window, LAUNCH_TIMEOUT))
+                # Mark, wordmark, stall line and legal line, each its own band of rows, in that order.
+                self.assertEqual(len(bands), 4, f"four separate bands of ink, got rows {[b[:2] for b in bands]}")
+                for first, last, left, right in bands:
+                    self.assertAlmostEqual((left + right + 1) / 2, WIDTH / 2, delta=3, msg=f"rows {first}-{last}")
+                self.assertLess(bands[-1][1], HEIGHT - 8, "the legal line sits inside the card")
+                self.assertTrue(card.painted())
+                shell.stop()
+                wait_for(lambda: not self.windows.find(viewable=True), LAUNCH_TIMEOUT, "the launch's windows to go")
+
+
+class BootCardLooksUncompositedTest(BootCardLooksTest):
+    composited = False
+
+
+class FirstFrameUncompositedTest(FirstFrameTest):
+    composited = False
+
+
+class LargeTextUncompositedTest(LargeTextTest):
+    composited = False
 
 
 if __name__ == "__main__":

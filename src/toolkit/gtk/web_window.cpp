@@ -110,6 +110,9 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
     self->asks_page_ = std::holds_alternative<url::Url>(description.content);
     self->connect_window_events();
     self->connect_web_view(description, context);
+    if (description.transparent) {
+        self->shape_ = std::make_unique<UncompositedShape>(self->native_window(), self->web_view());
+    }
     if (memory) memory->follow(self->native_window(), self->web_view());
     self->memory_ = std::move(memory);
 
@@ -266,6 +269,7 @@ void WebWindow::destroyed() {
     save_state();
     memory_.reset();
     close_request_->release();
+    if (shape_) shape_->release();
     page_loads_->release();
     downloads_->release();
     activity_feed_->release();

@@ -18,6 +18,7 @@
 #include "toolkit/gtk/page_close.hpp"
 #include "toolkit/gtk/page_load_reports.hpp"
 #include "toolkit/gtk/signal_connection.hpp"
+#include "toolkit/gtk/uncomposited_shape.hpp"
 #include "toolkit/gtk/user_activity_feed.hpp"
 #include "toolkit/gtk/window_memory.hpp"
 #include "toolkit/window.hpp"
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<LoadRecovery> recovery_;  // only for a description with a recovery page
     std::unique_ptr<Downloads> downloads_;
     std::unique_ptr<PageCloseRequest> close_request_;
+    std::unique_ptr<UncompositedShape> shape_;  // only for a transparent window
     SignalConnection delete_event_;
     SignalConnection destroy_;
     SignalConnection size_allocate_;

@@ -36,6 +36,19 @@ EXPECTED_RULES = [
         ("margin", "0"), ("font-size", "11px"), ("letter-spacing", "0.2px"), ("color", "rgba(31, 26, 20, 0.45)"),
     ]),
     ("@keyframes surface", [("to", [("opacity", "1")])]),
+    # Large text: the card's lengths follow the zoomed viewport, the type steps down.
+    ("@media (max-height: 299px)", [
+        (".boot", [("border-radius", "9.333vh")]), (".lockup", [("gap", "6vh")]),
+        (".mark", [("width", "calc(51.667vh - 15px)")]), (".wordmark", [("font-size", "22px")]),
+        (".slow", [("bottom", "16vh"), ("font-size", "12px")]),
+        (".legal", [("bottom", "7.333vh"), ("font-size", "10px")]),
+    ]),
+    ("@media (max-height: 250px)", [(".wordmark", [("font-size", "19px")]), (".slow", [("font-size", "10px")]),
+                                    (".legal", [("font-size", "8.5px")])]),
+    ("@media (max-height: 200px)", [(".wordmark", [("font-size", "16px")]), (".slow", [("font-size", "8.5px")]),
+                                    (".legal", [("font-size", "7px")])]),
+    ("@media (max-height: 165px)", [(".wordmark", [("font-size", "14.5px")]), (".slow", [("font-size", "7.5px")]),
+                                    (".legal", [("font-size", "6.5px")])]),
     ("@media (prefers-reduced-motion: reduce)", [(".slow", [("animation", "none")]), (".slow", [("opacity", "1")])]),
 ]
 
