@@ -123,9 +123,8 @@ std::string diagnostic_argument(std::string_view argument) {
     const std::size_t kept = character_boundary_at_or_before(argument, DIAGNOSTIC_ARGUMENT_LIMIT);
     std::string shown(argument.substr(0, kept));
     const std::size_t cut = argument.size() - kept;
-    shown.append("\xE2\x80\xA6 (")  // U+2026, an ellipsis
-        .append(std::to_string(cut))
-        .append(cut == 1 ? " more byte)" : " more bytes)");
+    shown.append("\xE2\x80\xA6 (");  // U+2026, an ellipsis
+    shown.append(std::to_string(cut)).append(cut == 1 ? " more byte)" : " more bytes)");
     return shown;
 }
 

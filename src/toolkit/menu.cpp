@@ -143,9 +143,11 @@ bool is_ascii_letter(char c) {
 // The letter a stored title's marker gives it (lower case), or '\0' when it has none GTK can use.
 char mnemonic_of(std::string_view stored) {
     char found = '\0';
-    walk_title(stored, [](char) {}, [&](char next) {
-        if (found == '\0' && next != '_') found = lower(next);
-    });
+    walk_title(
+        stored, [](char) {},
+        [&](char next) {
+            if (found == '\0' && next != '_') found = lower(next);
+        });
     return found;
 }
 
@@ -188,7 +190,8 @@ void give_mnemonics(MenuBar& bar) {
             if (const char letter = mnemonic_of(item.title); letter != '\0') item_letters += letter;
         }
         for (MenuItem& item : menu.items) {
-            if (!item.is_separator() && mnemonic_of(item.title) == '\0') give_mnemonic(item.title, item_letters);
+            if (!item.is_separator() && mnemonic_of(item.title) == '\0')
+                give_mnemonic(item.title, item_letters);
         }
     }
 }

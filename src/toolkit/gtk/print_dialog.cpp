@@ -30,7 +30,8 @@ void print_with_the_chosen_settings(GtkPrintUnixDialog* dialog, WebKitPrintOpera
     // Printing goes on after the dialog; the operation is let go once it is done.
     g_object_ref(operation);
     g_signal_connect(operation, "finished",
-                     G_CALLBACK(+[](WebKitPrintOperation* done, gpointer) { g_object_unref(done); }), nullptr);
+                     G_CALLBACK(+[](WebKitPrintOperation* done, gpointer) { g_object_unref(done); }),
+                     nullptr);
     webkit_print_operation_print(operation);
 }
 
@@ -69,13 +70,16 @@ void open_print_dialog(WebKitPrintOperation* operation, GtkWindow* window) {
     gtk_window_set_modal(GTK_WINDOW(dialog), FALSE);
     gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
     // The window's accelerators work here too: Quit above all.
-    for (GSList* group = gtk_accel_groups_from_object(G_OBJECT(window)); group != nullptr; group = group->next)
+    for (GSList* group = gtk_accel_groups_from_object(G_OBJECT(window)); group != nullptr;
+         group = group->next)
         gtk_window_add_accel_group(GTK_WINDOW(dialog), GTK_ACCEL_GROUP(group->data));
 
-    auto* job = new PrintJob{GObjectPtr<WebKitPrintOperation>::retain(operation), GObjectPtr<GtkWindow>::retain(window)};
+    auto* job = new PrintJob{GObjectPtr<WebKitPrintOperation>::retain(operation),
+                             GObjectPtr<GtkWindow>::retain(window)};
     g_signal_connect_data(dialog, "response", G_CALLBACK(on_response), job, nullptr, GConnectFlags{});
-    g_signal_connect_data(dialog, "destroy", G_CALLBACK(on_destroy), job,
-                          [](gpointer data, GClosure*) { delete static_cast<PrintJob*>(data); }, GConnectFlags{});
+    g_signal_connect_data(
+        dialog, "destroy", G_CALLBACK(on_destroy), job,
+        [](gpointer data, GClosure*) { delete static_cast<PrintJob*>(data); }, GConnectFlags{});
     g_object_set_data(G_OBJECT(window), OPEN_DIALOG_KEY, dialog);
     gtk_window_present(GTK_WINDOW(dialog));
 }
