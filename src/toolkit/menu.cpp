@@ -166,7 +166,7 @@ void give_mnemonic(std::string& stored, std::string& taken) {
         }
         if (is_ascii_letter(stored[at]) && taken.find(lower(stored[at])) == std::string::npos) {
             taken += lower(stored[at]);
-            stored.insert(at, "&");
+            stored.insert(stored.begin() + static_cast<std::ptrdiff_t>(at), '&');
             return;
         }
     }

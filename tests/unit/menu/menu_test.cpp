@@ -253,7 +253,7 @@ TEST(LinuxMenu, ProductNameIsPutInAsGiven) {
 
 // Alt+letter opens a menu of the bar, and a letter picks an item in an open menu: each letter once.
 TEST(LinuxMenu, EveryTitleHasALetterOfItsOwn) {
-    for (const char* product : {"Marbleck", "Files", "Wave", "R&D && Co", "\xC3\x89clair"}) {
+    for (const char* product : {"Marbleck", "Files", "Wave", "R&D && Co", "\xC3\x89" "clair"}) {
         SCOPED_TRACE(product);
         const auto bar = toolkit::default_menu(product, MenuPlatform::linux_desktop);
         const auto letter_of = [](const std::string& stored) {
