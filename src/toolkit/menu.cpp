@@ -1,5 +1,7 @@
 #include "toolkit/menu.hpp"
 
+#include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
