@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -12,15 +13,21 @@
 namespace shell {
 namespace {
 
+std::size_t character_boundary_at_or_before(std::string_view text, std::size_t end) {
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return end;
+}
+
 std::string format_line(std::string_view format, std::initializer_list<std::string_view> arguments) {
+    // Room for each argument whole, or cut and marked.
     std::size_t size = format.size() + 1;
-    for (const auto argument : arguments) size += argument.size();
+    for (const auto argument : arguments) size += std::min(argument.size(), DIAGNOSTIC_ARGUMENT_LIMIT + 32);
     std::string line;
     line.reserve(size);
     auto next = arguments.begin();
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] == '{' && next != arguments.end()) {
-            line.append(*next++);
+            line.append(diagnostic_argument(*next++));
             ++i;  // the '}'
         } else {
             line.push_back(format[i]);
@@ -110,6 +117,16 @@ void write_without_sigpipe(const std::string& line) noexcept {
 }
 
 }  // namespace
+
+std::string diagnostic_argument(std::string_view argument) {
+    if (argument.size() <= DIAGNOSTIC_ARGUMENT_LIMIT) return std::string(argument);
+    const std::size_t kept = character_boundary_at_or_before(argument, DIAGNOSTIC_ARGUMENT_LIMIT);
+    std::string shown(argument.substr(0, kept));
+    const std::size_t cut = argument.size() - kept;
+    shown.append("\xE2\x80\xA6 (");  // U+2026, an ellipsis
+    shown.append(std::to_string(cut)).append(cut == 1 ? " more byte)" : " more bytes)");
+    return shown;
+}
 
 void write_diagnostic_line(std::string_view format,
                            std::initializer_list<std::string_view> arguments) noexcept {

@@ -3,18 +3,25 @@
 //
 //   write_diagnostic("[marbleck-desktop] off-origin navigation: {}", target.href());
 //
-// Each "{}" takes the next argument as plain text. The format is checked at compile time: it must
+// Each "{}" takes the next argument as plain text, cut after DIAGNOSTIC_ARGUMENT_LIMIT bytes with a marker
+// saying how much was left out: a page can make an address of megabytes. The format is checked at compile time: it must
 // begin with the prefix, hold exactly one "{}" per argument and no other brace.
 
 #include <concepts>
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
 namespace shell {
 
 inline constexpr std::string_view DIAGNOSTIC_PREFIX = "[marbleck-desktop] ";
+inline constexpr std::size_t DIAGNOSTIC_ARGUMENT_LIMIT = 2000;
+
+// `argument` as a diagnostic line shows it: whole up to DIAGNOSTIC_ARGUMENT_LIMIT bytes, otherwise cut at a
+// character boundary and followed by "… (N more bytes)".
+std::string diagnostic_argument(std::string_view argument);
 
 namespace detail {
 

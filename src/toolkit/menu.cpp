@@ -1,5 +1,7 @@
 #include "toolkit/menu.hpp"
 
+#include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -132,11 +134,78 @@ void walk_title(std::string_view stored, Text text, Marked marked) {
     }
 }
 
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool is_ascii_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The letter a stored title's marker gives it (lower case), or '\0' when it has none GTK can use.
+char mnemonic_of(std::string_view stored) {
+    char found = '\0';
+    walk_title(
+        stored, [](char) {},
+        [&](char next) {
+            if (found == '\0' && next != '_') found = lower(next);
+        });
+    return found;
+}
+
+// Marks the first letter of `stored` that `taken` does not hold yet, unless the title has its marker
+// already; records the title's letter in `taken`. A title of letters that are all taken stays unmarked.
+void give_mnemonic(std::string& stored, std::string& taken) {
+    if (const char letter = mnemonic_of(stored); letter != '\0') {
+        taken += letter;
+        return;
+    }
+    for (std::size_t at = 0; at < stored.size(); ++at) {
+        // A literal "&" is stored as "&&", which is no letter.
+        if (stored[at] == '&') {
+            ++at;
+            continue;
+        }
+        if (is_ascii_letter(stored[at]) && taken.find(lower(stored[at])) == std::string::npos) {
+            taken += lower(stored[at]);
+            stored.insert(stored.begin() + static_cast<std::ptrdiff_t>(at), '&');
+            return;
+        }
+    }
+}
+
+// Every title of the bar and every item of each menu gets a letter of its own there, for Alt+letter and
+// for the letter in an open menu. The application menu, titled after the product, goes last so that the
+// fixed titles keep their first letters whatever the product is called.
+void give_mnemonics(MenuBar& bar) {
+    std::string bar_letters;
+    for (const Menu& menu : bar.menus) {
+        if (const char letter = mnemonic_of(menu.title); letter != '\0') bar_letters += letter;
+    }
+    for (Menu& menu : bar.menus) {
+        if (menu.role != MenuRole::application) give_mnemonic(menu.title, bar_letters);
+    }
+    for (Menu& menu : bar.menus) {
+        if (menu.role == MenuRole::application) give_mnemonic(menu.title, bar_letters);
+        std::string item_letters;
+        for (const MenuItem& item : menu.items) {
+            if (const char letter = mnemonic_of(item.title); letter != '\0') item_letters += letter;
+        }
+        for (MenuItem& item : menu.items) {
+            if (!item.is_separator() && mnemonic_of(item.title) == '\0')
+                give_mnemonic(item.title, item_letters);
+        }
+    }
+}
+
 }  // namespace
 
 MenuBar default_menu(std::string_view product_name, MenuPlatform platform) {
     const std::string name(product_name);
-    return platform == MenuPlatform::macos ? macos_menu(name) : linux_menu(name);
+    if (platform == MenuPlatform::macos) return macos_menu(name);
+    MenuBar bar = linux_menu(name);
+    give_mnemonics(bar);
+    return bar;
 }
 
 std::string display_title(std::string_view stored) {

@@ -6,6 +6,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from harness.accessibility import wait_node  # noqa: E402
 from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.server import Gate  # noqa: E402
@@ -84,6 +85,41 @@ class MenuTest(ShellTestCase):
         wait_for(lambda: not self.windows.info(opened[0].id) or not self.windows.info(opened[0].id).viewable,
                  EVENT_TIMEOUT, "the menu to close")
         self.assertTrue(shell.running())
+
+    def test_alt_and_a_menus_letter_open_that_menu(self):
+        bus = self.session_bus()
+        _, shell, main = self.revealed_on(bus)
+        before = {w.id for w in self.windows.find(viewable=True)}
+        # Alt+letter, and an item the menu that opens holds.
+        for key, menu, item in [("alt+f", "File", "Print\u2026"), ("alt+e", "Edit", "Undo"),
+                                ("alt+v", "View", "Reload"), ("alt+g", "Go", "Back"),
+                                ("alt+w", "Window", "Minimize"), ("alt+h", "Help", "About Marbleck"),
+                                ("alt+m", "Marbleck", "Quit Marbleck")]:
+            with self.subTest(key):
+                self.press(main, key)
+                opened = wait_for(lambda: [w for w in self.windows.find(viewable=True) if w.id not in before],
+                                  EVENT_TIMEOUT, f"{key} to open a menu")
+                wait_node(self.display, bus, EVENT_TIMEOUT, f"the {menu} menu to show {item!r}", role="menu item",
+                          name=item, showing=True, pid=shell.pid, path=lambda path, menu=menu: menu in path)
+                self.run_x("xdotool", "key", "Escape")
+                wait_for(lambda: not [w for w in self.windows.find(viewable=True) if w.id in {o.id for o in opened}],
+                         EVENT_TIMEOUT, "the menu to close")
+        # In an open menu, an item's letter picks it.
+        self.press(main, "alt+h")
+        wait_for(lambda: [w for w in self.windows.find(viewable=True) if w.id not in before], EVENT_TIMEOUT,
+                 "the Help menu to open")
+        self.run_x("xdotool", "key", "a")
+        about = self.windows.wait_window(EVENT_TIMEOUT, title="About Marbleck", viewable=True)
+        self.windows.request_close(about.id)
+        self.assertTrue(shell.running())
+
+    def revealed_on(self, bus):
+        server = self.server()
+        server.add("/", page(body="service"))
+        shell = self.launch(server.url("/"), env=bus.env())
+        main = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
+        wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
+        return server, shell, main
 
     def test_the_help_menu_opens_about(self):
         _, shell, main = self.revealed()

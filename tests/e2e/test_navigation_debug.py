@@ -53,6 +53,22 @@ class NavigationDebugTest(ShellTestCase):
             # Besides the two, only navigations without a host (about:blank, say) may be reported.
             self.assertTrue(target in leaving or host is None, f"unexpected line for {target}")
 
+    def test_a_megabyte_address_is_cut_in_its_line(self):
+        # The fragment makes the address long without making the request long.
+        start = self.server()
+        other_host = self.server("127.0.0.2")
+        other_host.add("/frame", page(body="other host"))
+        fragment = "a" * (1536 * 1024)
+        target = other_host.url("/frame") + "#" + fragment
+        start.add("/", page(body=f'<iframe src="{target}"></iframe>'))
+        shell = self.launch(start.url("/"), debug="1")
+
+        other_host.wait_request("/frame", LAUNCH_TIMEOUT)
+        cut = len(target) - 2000
+        expected = OFF_ORIGIN + target[:2000] + f"\u2026 ({cut} more bytes)"
+        shell.wait_diagnostic(expected, EVENT_TIMEOUT)
+        self.assertLess(max(len(line) for line in shell.stderr_lines()), 2100)
+
     def test_switch_off_when_unset(self):
         self.assertEqual(self.navigate(None)[2], [])
 

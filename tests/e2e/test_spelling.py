@@ -1,5 +1,6 @@
 """Editable text is spell-checked in the language of the user's locale: a misspelt word's context menu
-offers the dictionary's suggestions, and picking one corrects the text."""
+offers the dictionary's suggestions, and picking one corrects the text. A locale that names no language
+(C, C.UTF-8, POSIX), or none with a dictionary here, is checked in English."""
 
 import os
 import subprocess
@@ -43,9 +44,26 @@ class SpellingTest(ShellTestCase):
                      and r.data.get("text", "") in (word + " ", word + "\u00a0")), None)
 
     def test_a_misspelt_word_gets_the_dictionarys_suggestion_in_its_context_menu(self):
+        self.correct_misspelt_word({"LANG": "en_US.UTF-8", "LANGUAGE": "en_US"})
+
+    # A locale that names no language, or none with a dictionary, is checked in English.
+    def test_lang_c_is_checked_in_english(self):
+        self.correct_misspelt_word({"LANG": "C"})
+
+    def test_lc_all_c_utf8_is_checked_in_english(self):
+        self.correct_misspelt_word({"LANG": "en_US.UTF-8", "LC_ALL": "C.UTF-8"})
+
+    def test_lang_posix_is_checked_in_english(self):
+        self.correct_misspelt_word({"LANG": "POSIX"})
+
+    def test_a_language_without_a_dictionary_is_checked_in_english(self):
+        # Only hunspell-en-us is installed: German has no dictionary here.
+        self.correct_misspelt_word({"LANG": "de_DE.UTF-8"})
+
+    def correct_misspelt_word(self, env):
         server = self.server()
         server.add("/", page(SCRIPT, body=BODY))
-        self.launch(server.url("/"), env={"LANG": "en_US.UTF-8", "LANGUAGE": "en_US"})
+        self.launch(server.url("/"), env=env)
         window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
         wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
         server.wait_report({"ready": True}, EVENT_TIMEOUT)

@@ -141,6 +141,33 @@ class UnderWindowManagerTest(LaunchesMixin, ShellTestCase):
         wait_for(lambda: (lambda w: not w.fullscreen and w.size == MAIN_SIZE)(self.windows.info(second.id)),
                  EVENT_TIMEOUT, "main to come back to its normal size")
 
+    def test_a_pages_own_full_screen_is_not_remembered(self):
+        # On the user's click the page takes the whole screen, as a video player does.
+        self.service.add("/player", page(
+            f'addEventListener("click", () => document.documentElement.requestFullscreen().then('
+            f'() => ({REPORT_JS})({{full_screen: true}})));'))
+        self.shell = self.launch(self.service.url("/player"), name="first")
+        first = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, title=TITLE, pid=self.shell.pid,
+                                         size=MAIN_SIZE)
+        self.wait_saved("main's first state", lambda s: True)
+        before = os.stat(state_path(self.profile)).st_ino
+        self.run_x("xdotool", "mousemove", "--sync", str(first.x + 200), str(first.y + 200), "click", "1")
+        self.service.wait_report({"full_screen": True}, EVENT_TIMEOUT)
+        wait_for(lambda: self.windows.info(first.id).fullscreen, EVENT_TIMEOUT, "main to be full screen")
+        # Going full screen is a change, saved a moment later: as the state before it.
+        wait_for(lambda: os.stat(state_path(self.profile)).st_ino != before, EVENT_TIMEOUT,
+                 "the state to be saved while the page is full screen")
+        saved = read_state(state_path(self.profile))
+        self.assertFalse(saved["fullscreen"], saved)
+        self.assertEqual((saved["width"], saved["height"]), MAIN_SIZE, "the normal size is kept")
+        # WebKit can crash when its view goes while the page is full screen: the page leaves it first.
+        self.press(first, "Escape")
+        wait_for(lambda: not self.windows.info(first.id).fullscreen, EVENT_TIMEOUT, "main to leave full screen")
+        self.close_and_wait(first)
+
+        second = self.launch_main("second", size=MAIN_SIZE)
+        self.assertFalse(second.fullscreen)
+
     def test_quitting_right_after_a_move_keeps_it(self):
         first = self.launch_main("first", size=MAIN_SIZE)
         self.windows.request_geometry(first.id, *MOVED)

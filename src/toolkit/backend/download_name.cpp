@@ -42,6 +42,8 @@ std::optional<Decoded> decode(std::string_view text) {
 
 bool is_control(char32_t c) {
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+    // Line and paragraph separators break a name shown on one line as a newline would.
+    if (c == 0x2028 || c == 0x2029) return true;
     // Bidirectional marks, embeddings, overrides and isolates.
     return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }

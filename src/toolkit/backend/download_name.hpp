@@ -12,9 +12,9 @@ namespace toolkit::backend {
 inline constexpr std::string_view fallback_download_name = "download";
 
 // The suggested name reduced to its last path component ('/' and '\\' both separate), without control
-// characters (C0, DEL, C1, and the bidirectional controls that can make "exe.txt" look like "txt.exe") or
-// bytes that are not UTF-8, without leading dots, and cut at a character boundary to `max_bytes` while
-// keeping its extension. Never empty.
+// characters (C0, DEL, C1, the line and paragraph separators, and the bidirectional controls that can make
+// "exe.txt" look like "txt.exe") or bytes that are not UTF-8, without leading dots, and cut at a character
+// boundary to `max_bytes` while keeping its extension. Never empty.
 std::string download_file_name(std::string_view suggested, std::size_t max_bytes);
 
 // "stem (number).ext" for a clean `name`, its stem cut so that the whole stays within `max_bytes`.

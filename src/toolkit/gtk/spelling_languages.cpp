@@ -33,6 +33,7 @@ std::vector<std::string> spelling_languages(std::span<const std::string_view> lo
         if (std::find(languages.begin(), languages.end(), name) != languages.end()) continue;
         languages.emplace_back(name);
     }
+    if (languages.empty()) languages.emplace_back(fallback_spelling_language);
     return languages;
 }
 

@@ -140,6 +140,7 @@ void WebWindow::connect_web_view(WindowDescription& description, WebKitWebContex
     activity_feed_ = std::make_unique<UserActivityFeed>(view_.get(), user_activity_);
     new_windows_ = std::make_unique<NewWindowRequests>(view_.get(), std::move(description.on_new_window),
                                                        user_activity_);
+    printing_ = std::make_unique<PagePrinting>(view_.get(), window_.get(), user_activity_);
     navigations_ = std::make_unique<NavigationDecisions>(view_.get(), std::move(description.on_navigation), *new_windows_);
     answer_media_requests(view_.get(), std::move(description.on_media_permission));
     page_loads_ = std::make_unique<PageLoadReports>(view_.get(), std::move(description.on_page_load), weak_from_this());
@@ -273,6 +274,7 @@ void WebWindow::destroyed() {
     page_loads_->release();
     downloads_->release();
     activity_feed_->release();
+    printing_->release();
     navigations_->release();
     new_windows_->release();
     size_allocate_.disconnect();

@@ -17,6 +17,7 @@
 #include "toolkit/gtk/new_window_requests.hpp"
 #include "toolkit/gtk/page_close.hpp"
 #include "toolkit/gtk/page_load_reports.hpp"
+#include "toolkit/gtk/page_printing.hpp"
 #include "toolkit/gtk/signal_connection.hpp"
 #include "toolkit/gtk/uncomposited_shape.hpp"
 #include "toolkit/gtk/user_activity_feed.hpp"
@@ -89,6 +90,7 @@ private:
     // Declared after the objects they connect to, so they are disconnected first.
     std::unique_ptr<UserActivityFeed> activity_feed_;
     std::unique_ptr<NewWindowRequests> new_windows_;
+    std::unique_ptr<PagePrinting> printing_;
     std::unique_ptr<NavigationDecisions> navigations_;
     std::unique_ptr<PageLoadReports> page_loads_;
     std::unique_ptr<LoadRecovery> recovery_;  // only for a description with a recovery page

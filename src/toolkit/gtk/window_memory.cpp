@@ -104,6 +104,10 @@ void WindowMemory::follow(GtkWindow* window, WebKitWebView* view) {
     configure_ = SignalConnection(window, "configure-event", G_CALLBACK(on_configure), this);
     window_state_ = SignalConnection(window, "window-state-event", G_CALLBACK(on_window_state), this);
     zoom_ = SignalConnection(view, "notify::zoom-level", G_CALLBACK(on_zoom), this);
+    page_enters_full_screen_ =
+        SignalConnection(view, "enter-fullscreen", G_CALLBACK(on_page_enters_full_screen), this);
+    page_leaves_full_screen_ =
+        SignalConnection(view, "leave-fullscreen", G_CALLBACK(on_page_leaves_full_screen), this);
     delete_ = SignalConnection(window, "delete-event", G_CALLBACK(on_delete), this);
 }
 
@@ -115,8 +119,22 @@ gboolean WindowMemory::on_configure(GtkWidget*, GdkEvent*, gpointer self) {
 gboolean WindowMemory::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
     auto& memory = *static_cast<WindowMemory*>(self);
     memory.state_.maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
-    memory.state_.fullscreen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    memory.full_screen_ = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    // A page's own full screen (requestFullscreen) is not the user's choice: the next launch keeps to what
+    // the user chose last.
+    if (!memory.full_screen_ || !memory.page_full_screen_) memory.state_.fullscreen = memory.full_screen_;
     memory.changed();
+    return FALSE;
+}
+
+// WebKit's own handlers, which run after these, make the window full screen and bring it back.
+gboolean WindowMemory::on_page_enters_full_screen(WebKitWebView*, gpointer self) {
+    static_cast<WindowMemory*>(self)->page_full_screen_ = true;
+    return FALSE;
+}
+
+gboolean WindowMemory::on_page_leaves_full_screen(WebKitWebView*, gpointer self) {
+    static_cast<WindowMemory*>(self)->page_full_screen_ = false;
     return FALSE;
 }
 
@@ -145,7 +163,7 @@ void WindowMemory::take_state() {
     // The window manager reports a maximised window's state and its new size in either order; read when
     // things have settled, and only while the window has its normal size, the position and size are the
     // ones to come back to.
-    if (!state_.maximized && !state_.fullscreen) {
+    if (!state_.maximized && !full_screen_) {
         gint x = 0, y = 0, width = 0, height = 0;
         gtk_window_get_position(window_, &x, &y);
         gtk_window_get_size(window_, &width, &height);

@@ -1,7 +1,8 @@
 #pragma once
 // A window's state kept from one launch to the next: read from a file in the XDG state folder when the window
-// is created, written back shortly after each change of its size, position, maximised or full-screen state or
-// page zoom, and when the window closes or the application quits.
+// is created, written back shortly after each change of its size, position, maximised or full-screen state
+// (the user's full screen, not one a page asked for) or page zoom, and when the window closes or the
+// application quits.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -42,6 +43,8 @@ public:
 private:
     static gboolean on_configure(GtkWidget* widget, GdkEvent* event, gpointer self);
     static gboolean on_window_state(GtkWidget* widget, GdkEventWindowState* event, gpointer self);
+    static gboolean on_page_enters_full_screen(WebKitWebView* view, gpointer self);
+    static gboolean on_page_leaves_full_screen(WebKitWebView* view, gpointer self);
     static void on_zoom(GObject* view, GParamSpec* property, gpointer self);
     static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer self);
     // Reads the window's normal position and size (unless it is maximised or full screen) and its zoom.
@@ -55,6 +58,8 @@ private:
     std::optional<backend::WindowState> remembered_;
     backend::WindowState state_;
     bool unsaved_reported_ = false;
+    bool full_screen_ = false;       // the window's, whoever asked for it
+    bool page_full_screen_ = false;  // between the page's enter and leave
 
     GtkWindow* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
@@ -62,6 +67,8 @@ private:
     SignalConnection configure_;
     SignalConnection window_state_;
     SignalConnection zoom_;
+    SignalConnection page_enters_full_screen_;
+    SignalConnection page_leaves_full_screen_;
     SignalConnection delete_;
 };
 

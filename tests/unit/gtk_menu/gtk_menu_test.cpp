@@ -121,19 +121,19 @@ TEST(GtkMenuBar, TitlesLeftToRight) {
     const Built built("Marbleck");
     std::vector<Entry> titles;
     for (GtkWidget* title : built.titles()) titles.push_back(entry_of(title));
-    EXPECT_EQ(titles, (std::vector<Entry>{{"Marbleck", ""},
-                                          {"File", ""},
-                                          {"Edit", ""},
-                                          {"View", ""},
-                                          {"Go", ""},
-                                          {"Window", ""},
-                                          {"Help", ""}}));
+    EXPECT_EQ(titles, (std::vector<Entry>{{"_Marbleck", ""},
+                                          {"_File", ""},
+                                          {"_Edit", ""},
+                                          {"_View", ""},
+                                          {"_Go", ""},
+                                          {"_Window", ""},
+                                          {"_Help", ""}}));
 }
 
 TEST(GtkMenuBar, ApplicationMenuQuitsAndHelpHoldsAbout) {
     const Built built("Marbleck");
-    EXPECT_EQ(built.menu_entries(0), (std::vector<Entry>{{"Quit Marbleck", "<Primary>q"}}));
-    EXPECT_EQ(built.menu_entries(6), (std::vector<Entry>{{"About Marbleck", ""}}));
+    EXPECT_EQ(built.menu_entries(0), (std::vector<Entry>{{"_Quit Marbleck", "<Primary>q"}}));
+    EXPECT_EQ(built.menu_entries(6), (std::vector<Entry>{{"_About Marbleck", ""}}));
 }
 
 TEST(GtkMenuBar, ItemsWithMnemonicsAndLinuxShortcuts) {
@@ -141,8 +141,8 @@ TEST(GtkMenuBar, ItemsWithMnemonicsAndLinuxShortcuts) {
     EXPECT_EQ(
         built.menu_entries(1),
         (std::vector<Entry>{{"_Print\u2026", "<Primary>p"}, {"—", ""}, {"C_lose Window", "<Primary>w"}}));
-    EXPECT_EQ(built.menu_entries(2), (std::vector<Entry>{{"Undo", "<Primary>z"},
-                                                         {"Redo", "<Primary><Shift>z"},
+    EXPECT_EQ(built.menu_entries(2), (std::vector<Entry>{{"_Undo", "<Primary>z"},
+                                                         {"_Redo", "<Primary><Shift>z"},
                                                          {"—", ""},
                                                          {"Cu_t", "<Primary>x"},
                                                          {"_Copy", "<Primary>c"},
@@ -159,7 +159,7 @@ TEST(GtkMenuBar, ItemsWithMnemonicsAndLinuxShortcuts) {
                                                          {"Zoom _Out", "<Primary>minus"},
                                                          {"_Actual Size", "<Primary>0"},
                                                          {"—", ""},
-                                                         {"Toggle Full Screen", "F11"}}));
+                                                         {"_Toggle Full Screen", "F11"}}));
     EXPECT_EQ(built.menu_entries(4),
               (std::vector<Entry>{{"_Back", "<Alt>Left"}, {"_Forward", "<Alt>Right"}}));
     EXPECT_EQ(

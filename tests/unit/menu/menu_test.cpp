@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -154,27 +156,27 @@ TEST(DefaultMenu, ProductNameIsPutInAsGiven) {
 TEST(LinuxMenu, MenusInOrderWithTheirRoles) {
     const auto bar = toolkit::default_menu("Marbleck", MenuPlatform::linux_desktop);
     EXPECT_EQ(menus_of(bar),
-              (std::vector<std::pair<std::string, MenuRole>>{{"Marbleck", MenuRole::application},
-                                                             {"File", MenuRole::file},
-                                                             {"Edit", MenuRole::edit},
-                                                             {"View", MenuRole::view},
-                                                             {"Go", MenuRole::go},
-                                                             {"Window", MenuRole::window},
-                                                             {"Help", MenuRole::help}}));
+              (std::vector<std::pair<std::string, MenuRole>>{{"&Marbleck", MenuRole::application},
+                                                             {"&File", MenuRole::file},
+                                                             {"&Edit", MenuRole::edit},
+                                                             {"&View", MenuRole::view},
+                                                             {"&Go", MenuRole::go},
+                                                             {"&Window", MenuRole::window},
+                                                             {"&Help", MenuRole::help}}));
 }
 
 TEST(LinuxMenu, ApplicationFileAndHelp) {
     const auto bar = toolkit::default_menu("Marbleck", MenuPlatform::linux_desktop);
     // No macOS system items; About moves to Help, so that Help opens onto something.
     EXPECT_EQ(entries(bar.menus.at(0)),
-              (std::vector<Entry>{{"Quit Marbleck", StandardAction::quit, primary('q')}}));
+              (std::vector<Entry>{{"&Quit Marbleck", StandardAction::quit, primary('q')}}));
     EXPECT_EQ(entries(bar.menus.at(1)), (std::vector<Entry>{
                                             {"&Print\u2026", StandardAction::print, primary('p')},
                                             separator,
                                             {"C&lose Window", StandardAction::close_window, primary('w')},
                                         }));
     EXPECT_EQ(entries(bar.menus.at(6)),
-              (std::vector<Entry>{{"About Marbleck", StandardAction::about, std::nullopt}}));
+              (std::vector<Entry>{{"&About Marbleck", StandardAction::about, std::nullopt}}));
 }
 
 TEST(LinuxMenu, EditEndsWithFind) {
@@ -182,8 +184,8 @@ TEST(LinuxMenu, EditEndsWithFind) {
     EXPECT_EQ(
         entries(bar.menus.at(2)),
         (std::vector<Entry>{
-            {"Undo", StandardAction::undo, primary('z')},
-            {"Redo", StandardAction::redo, Shortcut{'z', true, false, false}},
+            {"&Undo", StandardAction::undo, primary('z')},
+            {"&Redo", StandardAction::redo, Shortcut{'z', true, false, false}},
             separator,
             {"Cu&t", StandardAction::cut, primary('x')},
             {"&Copy", StandardAction::copy, primary('c')},
@@ -208,7 +210,7 @@ TEST(LinuxMenu, ViewGoAndWindow) {
             {"Zoom &Out", StandardAction::zoom_out, primary('-')},
             {"&Actual Size", StandardAction::actual_size, primary('0')},
             separator,
-            {"Toggle Full Screen", StandardAction::toggle_full_screen, bare(NamedKey::f11)},
+            {"&Toggle Full Screen", StandardAction::toggle_full_screen, bare(NamedKey::f11)},
         }));
     EXPECT_EQ(entries(bar.menus.at(4)),
               (std::vector<Entry>{
@@ -247,6 +249,40 @@ TEST(LinuxMenu, ProductNameIsPutInAsGiven) {
     EXPECT_EQ(bar.menus.at(0).title, "R&D && Co");
     EXPECT_EQ(bar.menus.at(0).items.at(0).title, "Quit R&D && Co");
     EXPECT_EQ(bar.menus.at(6).items.at(0).title, "About R&D && Co");
+}
+
+// Alt+letter opens a menu of the bar, and a letter picks an item in an open menu: each letter once.
+TEST(LinuxMenu, EveryTitleHasALetterOfItsOwn) {
+    for (const char* product : {"Marbleck", "Files", "Wave", "R&D && Co", "\xC3\x89" "clair"}) {
+        SCOPED_TRACE(product);
+        const auto bar = toolkit::default_menu(product, MenuPlatform::linux_desktop);
+        const auto letter_of = [](const std::string& stored) {
+            // The underscore form marks the letter with a single "_".
+            const std::string underscored = toolkit::underscore_mnemonic_title(stored);
+            for (std::size_t at = 0; at + 1 < underscored.size(); ++at) {
+                if (underscored[at] == '_' && underscored[at + 1] != '_')
+                    return static_cast<char>(std::tolower(static_cast<unsigned char>(underscored[at + 1])));
+                if (underscored[at] == '_') ++at;
+            }
+            return '\0';
+        };
+        std::set<char> bar_letters;
+        for (const auto& menu : bar.menus) {
+            const char letter = letter_of(menu.title);
+            EXPECT_NE(letter, '\0') << menu.title;
+            EXPECT_TRUE(bar_letters.insert(letter).second) << menu.title;
+            std::set<char> item_letters;
+            for (const auto& item : menu.items) {
+                if (item.is_separator()) continue;
+                const char item_letter = letter_of(item.title);
+                EXPECT_NE(item_letter, '\0') << item.title;
+                EXPECT_TRUE(item_letters.insert(item_letter).second) << item.title;
+            }
+        }
+        // The fixed titles keep their first letters whatever the product is called.
+        EXPECT_EQ(bar.menus.at(1).title, "&File");
+        EXPECT_EQ(bar.menus.at(5).title, "&Window");
+    }
 }
 
 struct TitleRule {

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"many_leading_dots", "...hidden.txt", "hidden.txt"}, NameCase{"dot", ".", "download"},
         NameCase{"dot_dot", "..", "download"}, NameCase{"dots_inside_stay", "a..b.tar.gz", "a..b.tar.gz"},
         NameCase{"trailing_dot_stays", "name.", "name."},
-        // Control characters: C0, DEL, C1 and the bidirectional controls.
+        // Control characters: C0, DEL, C1, the line and paragraph separators and the bidirectional controls.
         NameCase{"newline_and_tab", "a\nb\tc.txt", "abc.txt"},
         NameCase{"nul", std::string("a\0b.txt", 7), "ab.txt"},
         NameCase{"delete",
@@ -65,6 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\xE2\x81\xA6"
                  "b.txt",
                  "ab.txt"},
+        NameCase{"line_separator",
+                 "a\xE2\x80\xA8"
+                 "b.txt",
+                 "ab.txt"},
+        NameCase{"paragraph_separator", "\xE2\x80\xA9.profile\xE2\x80\xA9", "profile"},
         NameCase{"control_then_dot_is_still_leading", "\x01.profile", "profile"},
         // Bytes that are not UTF-8 go; UTF-8 stays.
         NameCase{"invalid_byte",
