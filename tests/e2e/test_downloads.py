@@ -4,6 +4,7 @@ key press) or a page of the service did; shown in main with Open and Show in Fol
 
 import os
 import signal
+import random
 import subprocess
 import sys
 import urllib.parse
@@ -21,6 +22,8 @@ EXISTING = b"the user's own thesis, not to be touched\n"
 CONTENT = b"downloaded bytes " * 512
 NAME_MAX = 255
 
+# A link's target that a test redefines for each case.
+NEXT = "/files/next"
 # The link's block, at a fixed place in the page.
 LINK = (40, 80, 300, 200)
 
@@ -202,6 +205,44 @@ class DownloadsTest(ShellTestCase):
         self.wait_widget("label", "report.txt")
         self.assertEqual(listing(folder), {"report.txt": EXISTING})
         self.assertEqual([w.name for w in self.widgets() if w.role == "push button" and w.name == "Open"], [])
+
+    # A megabyte that gzip cannot shrink much, so that a cut in the encoded stream is a cut in the file too.
+    MEGABYTE = random.Random(20).randbytes(1 << 20)
+    # (case, route options): bodies cut before their end, in the forms that carry no length of the file.
+    CUT_BODIES = (
+        ("chunked, closed before the last chunk", dict(chunked=True, head=MEGABYTE[:300_000])),
+        ("gzip sent chunked, closed halfway", dict(chunked=True, gzip=True, head=MEGABYTE[:524_287])),
+    )
+
+    def test_a_body_cut_short_without_a_length_is_failed_and_leaves_no_file(self):
+        folder = os.path.join(self.home, "Downloads")
+        self.start(link_page(NEXT))
+        for number, (case, options) in enumerate(self.CUT_BODIES):
+            with self.subTest(case):
+                name = f"cut{number}.bin"
+                rest = self.MEGABYTE[len(options["head"]):]
+                self.server_.add(NEXT, rest, content_type="application/octet-stream", headers=(attachment(name),),
+                                 drop=True, **options)
+                self.click_link()
+                self.wait_widget("label", name)
+                self.wait_widget("label", "Failed")
+                wait_for(lambda: listing(folder) == {}, EVENT_TIMEOUT, lambda: f"an empty folder ({sorted(listing(folder))})")
+                self.click_button("Clear")
+                wait_for(lambda: not [w for w in self.widgets() if w.role == "label" and w.name == "Failed"],
+                         EVENT_TIMEOUT, "the strip to be cleared")
+
+    def test_a_whole_body_without_a_length_is_saved(self):
+        folder = os.path.join(self.home, "Downloads")
+        self.start(link_page(NEXT))
+        for number, (case, options) in enumerate(self.CUT_BODIES):
+            with self.subTest(case):
+                name = f"whole{number}.bin"
+                rest = self.MEGABYTE[len(options["head"]):]
+                self.server_.add(NEXT, rest, content_type="application/octet-stream", headers=(attachment(name),),
+                                 **options)
+                self.click_link()
+                self.wait_saved(name)
+                self.assertEqual(listing(folder)[name], self.MEGABYTE)
 
     def start_held_download(self, gate=None):
         """A clicked download whose first part has arrived and whose rest waits for `gate` (forever without

@@ -107,12 +107,12 @@ void Downloads::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpoi
         static_cast<Downloads*>(self)->page_ = parse_uri(webkit_web_view_get_uri(view));
 }
 
-bool Downloads::allowed(WebKitDownload* download) const {
+bool Downloads::allowed(WebKitDownload* download) {
     if (!callback_) return false;
     auto source = parse_uri(webkit_uri_request_get_uri(webkit_download_get_request(download)));
     if (!source) return false;
     const DownloadRequest request{std::move(*source), page_,
-                                  activity_.acted_recently(backend::UserActivity::Clock::now())};
+                                  per_action_.take(activity_, backend::UserActivity::Clock::now())};
     const auto callback = callback_;
     return callback(request);
 }
@@ -130,7 +130,7 @@ bool Downloads::choose_destination(Transfer& transfer, const char* suggested) {
     auto folder = folder_for_downloads();
     const std::size_t limit = folder ? backend::file_name_limit(*folder) : 255;
     const std::string name = backend::download_file_name(suggested != nullptr ? suggested : "", limit);
-    transfer.row = &strip_.add(name);
+    transfer.row = &strip_.add(name, [this, &transfer] { cancel(transfer); });
     if (!folder) {
         fail(transfer, folder.error());
         return false;
@@ -168,7 +168,7 @@ void Downloads::on_finished(WebKitDownload* download, gpointer data) {
         } else if (auto saved = transfer.partial->finish(); !saved) {
             transfer.owner.fail(transfer, saved.error());
         } else if (transfer.row != nullptr) {
-            transfer.row->saved(*saved);
+            std::exchange(transfer.row, nullptr)->saved(*saved);
         }
     }
     transfer.owner.forget(transfer);
@@ -177,7 +177,16 @@ void Downloads::on_finished(WebKitDownload* download, gpointer data) {
 void Downloads::fail(Transfer& transfer, std::string_view why) {
     transfer.failed = true;
     if (transfer.partial) transfer.partial->discard();
-    if (transfer.row != nullptr) transfer.row->failed(why);
+    if (transfer.row != nullptr) std::exchange(transfer.row, nullptr)->failed(why);
+}
+
+void Downloads::cancel(Transfer& transfer) {
+    transfer.row = nullptr;
+    transfer.failed = true;
+    // Held here: cancelling may finish the transfer, and so forget it, at once.
+    const auto partial = std::move(transfer.partial);
+    webkit_download_cancel(transfer.download.get());
+    if (partial) partial->discard();
 }
 
 void Downloads::forget(Transfer& transfer) {
