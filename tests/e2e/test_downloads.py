@@ -311,6 +311,79 @@ class DownloadsTest(ShellTestCase):
         self.assertEqual(self.shell.wait_exit(EVENT_TIMEOUT), 0)
         self.assertEqual(listing(folder), {"report.txt": EXISTING})
 
+    # -- the strip
+
+    def many_downloads_page(self, count, on):
+        """A page whose `on` event ("load", or "click" on the link) starts `count` downloads, f00.txt ...; their
+        names."""
+        names = [f"f{n:02}.txt" for n in range(count)]
+        paths = [self.serve(name) for name in names]
+        start = f"""
+            for (const path of {paths!r}) {{
+                const frame = document.createElement("iframe");
+                frame.style.display = "none";
+                frame.src = path;
+                document.body.appendChild(frame);
+            }}"""
+        if on == "load":
+            return names, page(f'addEventListener("load", () => {{ {start} }});')
+        return names, link_page("#", f'addEventListener("click", event => {{ event.preventDefault(); {start} }});')
+
+    def test_forty_downloads_of_the_service_keep_the_window_and_most_of_the_page(self):
+        folder = os.path.join(self.home, "Downloads")
+        names, start_page = self.many_downloads_page(40, "load")
+        self.start(start_page, ready=False)
+        size = self.main.size
+        wait_for(lambda: sorted(listing(folder)) == names, EVENT_TIMEOUT * 2,
+                 lambda: f"40 saved files ({len(listing(folder))} so far)")
+        self.wait_widget("push button", "Clear")
+        self.assertEqual(self.windows.wait_window(EVENT_TIMEOUT, viewable=True, **MAIN).size, size)
+        # The strip shows three rows and scrolls the rest: the page keeps most of the window.
+        page_height = self.wait_widget("document web").extents[3]
+        self.assertGreater(page_height, size[1] * 3 // 4, f"the page's height in a window of {size}")
+
+    def test_one_click_elsewhere_starts_three_downloads_and_the_rest_are_refused(self):
+        folder = os.path.join(self.home, "Downloads")
+        names, elsewhere = self.many_downloads_page(60, "click")
+        self.server_.add("/elsewhere", elsewhere)
+        self.start(page(f"location.replace({self.server_.url('/elsewhere', host='localhost')!r});"), debug="1",
+                   ready=False)
+        self.server_.wait_report({"ready": True}, EVENT_TIMEOUT)
+        self.click_link()
+        refused = "[marbleck-desktop] refused a download that no click or key press asked for: "
+        wait_for(lambda: len([line for line in self.shell.diagnostics() if line.startswith(refused)]) == 57,
+                 EVENT_TIMEOUT * 2, lambda: f"57 refusals ({self.shell.diagnostics()[-3:]})")
+        wait_for(lambda: len(listing(folder)) == 3 and all(name in names for name in listing(folder)),
+                 EVENT_TIMEOUT, lambda: f"three saved files ({sorted(listing(folder))})")
+
+    def test_a_cancelled_download_leaves_nothing_and_finished_rows_go_one_by_one_or_all(self):
+        folder = self.start_held_download()
+        self.click_button("Cancel")
+        wait_for(lambda: listing(folder) == {"report.txt": EXISTING}, EVENT_TIMEOUT,
+                 lambda: f"only the user's file ({sorted(listing(folder))})")
+        wait_for(lambda: not [w for w in self.widgets() if w.name in ("report.txt", "Cancel")], EVENT_TIMEOUT,
+                 "the cancelled row to go")
+        # Two saved rows and a failed one, the newest first: Remove takes one, Clear the rest.
+        for name in ("a.txt", "b.txt"):
+            self.server_.add("/files/report.txt", CONTENT, content_type="application/octet-stream",
+                             headers=(attachment(name),))
+            self.click_link()
+            self.wait_saved(name)
+        self.server_.add("/files/report.txt", CONTENT[4096:], head=CONTENT[:4096], drop=True,
+                         content_type="application/octet-stream", headers=(attachment("d.txt"),))
+        self.click_link()
+        self.wait_widget("label", "Failed")
+        removes = [w for w in self.widgets() if w.role == "push button" and w.name == "Remove"]
+        self.assertEqual(len(removes), 3)
+        self.click_at(*removes[1].centre())
+        wait_for(lambda: len([w for w in self.widgets() if w.name == "Remove"]) == 2, EVENT_TIMEOUT, "two rows")
+        labels = [w.name for w in self.widgets() if w.role == "label"]
+        self.assertEqual([name for name in labels if name.endswith(".txt")], ["d.txt", "a.txt"])
+        self.click_button("Clear")
+        wait_for(lambda: not [w for w in self.widgets() if w.name in ("Remove", "Clear", "Saved", "Failed")],
+                 EVENT_TIMEOUT, "an empty strip")
+        self.assertEqual(sorted(listing(folder)), ["a.txt", "b.txt", "report.txt"], "removing a row keeps the file")
+
     # -- what may start a download
 
     def drive_by(self, debug):

@@ -55,7 +55,9 @@ DownloadStrip::Row::Row(DownloadStrip& strip, const std::string& name, std::func
     gtk_widget_hide(open_button_);
     gtk_widget_hide(folder_button_);
     gtk_widget_hide(remove_button_);
+    // The newest first, where the strip shows it without scrolling.
     gtk_box_pack_start(strip_.rows_box_, row_, FALSE, FALSE, 0);
+    gtk_box_reorder_child(strip_.rows_box_, row_, 0);
     open_clicked_ = SignalConnection(open_button_, "clicked", G_CALLBACK(on_open), this);
     folder_clicked_ = SignalConnection(folder_button_, "clicked", G_CALLBACK(on_show_in_folder), this);
     cancel_clicked_ = SignalConnection(cancel_button_, "clicked", G_CALLBACK(on_cancel), this);

@@ -72,7 +72,7 @@ public:
     DownloadStrip& operator=(const DownloadStrip&) = delete;
     ~DownloadStrip();
 
-    // A new row at the bottom of the strip; it lives until the user removes it, or cancels its download, or
+    // A new row at the top of the strip; it lives until the user removes it, or cancels its download, or
     // remove() is called.
     Row& add(const std::string& name, std::function<void()> cancel);
     void remove(const Row& row);

@@ -2,11 +2,13 @@
 
 #include <libsoup/soup.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 
 #include "toolkit/backend/download_folder.hpp"
 #include "toolkit/backend/download_name.hpp"
+#include "toolkit/backend/stale_partials.hpp"
 
 namespace toolkit::gtk {
 namespace {
@@ -20,12 +22,16 @@ std::optional<url::Url> parse_uri(const char* uri) {
     return std::move(parsed).value();
 }
 
-base::Expected<std::string, std::string> folder_for_downloads() {
+std::optional<std::string> download_folder() {
     const char* configured = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
     const char* home = g_get_home_dir();
-    auto folder = backend::download_folder(
+    return backend::download_folder(
         configured != nullptr ? std::optional<std::string_view>(configured) : std::nullopt,
         home != nullptr ? home : "");
+}
+
+base::Expected<std::string, std::string> folder_for_downloads() {
+    auto folder = download_folder();
     if (!folder)
         return base::Unexpected<std::string>{"there is no download folder: the home folder is not known"};
     if (auto made = backend::make_download_folder(*folder); !made)
@@ -56,6 +62,17 @@ DownloadStrip::Opener opener_of(std::weak_ptr<AppBackend> app) {
 }
 
 }  // namespace
+
+void sweep_stale_downloads_when_idle() {
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer) -> gboolean {
+            if (auto folder = download_folder())
+                backend::sweep_stale_partials(*folder, std::chrono::system_clock::now());
+            return G_SOURCE_REMOVE;
+        },
+        nullptr, nullptr);
+}
 
 Downloads::Downloads(WebKitWebContext* context, WebKitWebView* view, GtkBox* content_box, Callback callback,
                      const backend::UserActivity& activity, std::weak_ptr<AppBackend> app)

@@ -23,6 +23,10 @@
 
 namespace toolkit::gtk {
 
+// Removes what downloads of an earlier run, killed midway, left in the download folder (see
+// stale_partials.hpp); queued at low priority, after the first window's work.
+void sweep_stale_downloads_when_idle();
+
 class Downloads {
 public:
     using Callback = std::function<bool(const DownloadRequest& request)>;
