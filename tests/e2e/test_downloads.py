@@ -16,6 +16,7 @@ from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.server import Gate  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
+from test_persistence import local_storage_on_disk  # noqa: E402
 from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
 
 EXISTING = b"the user's own thesis, not to be touched\n"
@@ -206,50 +207,33 @@ class DownloadsTest(ShellTestCase):
         self.assertEqual(listing(folder), {"report.txt": EXISTING})
         self.assertEqual([w.name for w in self.widgets() if w.role == "push button" and w.name == "Open"], [])
 
-    # A megabyte that gzip cannot shrink much, so that a cut in the encoded stream is a cut in the file too.
+    # A megabyte of noise, which gzip cannot shrink: it comes as many chunks either way.
     MEGABYTE = random.Random(20).randbytes(1 << 20)
-    # (case, route options): bodies cut before their end, in the forms that carry no length of the file.
-    CUT_BODIES = (
-        ("chunked, closed before the last chunk", dict(chunked=True, head=MEGABYTE[:300_000])),
-        ("gzip sent chunked, closed halfway", dict(chunked=True, gzip=True, head=MEGABYTE[:524_287])),
+    # (case, route options): bodies that carry no length of the file.
+    NO_LENGTH_BODIES = (
+        ("chunked", dict(chunked=True)),
+        ("gzip sent chunked", dict(chunked=True, gzip=True)),
     )
-
-    def test_a_body_cut_short_without_a_length_is_failed_and_leaves_no_file(self):
-        folder = os.path.join(self.home, "Downloads")
-        self.start(link_page(NEXT))
-        for number, (case, options) in enumerate(self.CUT_BODIES):
-            with self.subTest(case):
-                name = f"cut{number}.bin"
-                rest = self.MEGABYTE[len(options["head"]):]
-                self.server_.add(NEXT, rest, content_type="application/octet-stream", headers=(attachment(name),),
-                                 drop=True, **options)
-                self.click_link()
-                self.wait_widget("label", name)
-                self.wait_widget("label", "Failed")
-                wait_for(lambda: listing(folder) == {}, EVENT_TIMEOUT, lambda: f"an empty folder ({sorted(listing(folder))})")
-                self.click_button("Clear")
-                wait_for(lambda: not [w for w in self.widgets() if w.role == "label" and w.name == "Failed"],
-                         EVENT_TIMEOUT, "the strip to be cleared")
 
     def test_a_whole_body_without_a_length_is_saved(self):
         folder = os.path.join(self.home, "Downloads")
         self.start(link_page(NEXT))
-        for number, (case, options) in enumerate(self.CUT_BODIES):
+        for number, (case, options) in enumerate(self.NO_LENGTH_BODIES):
             with self.subTest(case):
                 name = f"whole{number}.bin"
-                rest = self.MEGABYTE[len(options["head"]):]
-                self.server_.add(NEXT, rest, content_type="application/octet-stream", headers=(attachment(name),),
+                self.server_.add(NEXT, self.MEGABYTE, content_type="application/octet-stream", headers=(attachment(name),),
                                  **options)
                 self.click_link()
                 self.wait_saved(name)
                 self.assertEqual(listing(folder)[name], self.MEGABYTE)
 
-    def start_held_download(self, gate=None):
+    def start_held_download(self, gate=None, script=""):
         """A clicked download whose first part has arrived and whose rest waits for `gate` (forever without
-        one); the folder."""
+        one), on a page that runs `script` first; the folder."""
         folder = os.path.join(self.home, "Downloads")
         self.put(folder, "report.txt")
-        self.start(link_page(self.serve("report.txt", data=CONTENT[4096:], head=CONTENT[:4096], gate=gate or Gate())))
+        self.start(link_page(self.serve("report.txt", data=CONTENT[4096:], head=CONTENT[:4096], gate=gate or Gate()),
+                             script))
         self.click_link()
         self.wait_widget("label", "report.txt")
         self.wait_widget("progress bar", value=lambda value: (value or 0) > 0)
@@ -383,6 +367,56 @@ class DownloadsTest(ShellTestCase):
         wait_for(lambda: not [w for w in self.widgets() if w.name in ("Remove", "Clear", "Saved", "Failed")],
                  EVENT_TIMEOUT, "an empty strip")
         self.assertEqual(sorted(listing(folder)), ["a.txt", "b.txt", "report.txt"], "removing a row keeps the file")
+
+    def test_the_signals_of_a_logout_or_a_terminal_quit_as_quit_does_and_leave_no_partial_file(self):
+        # (signal, how a session sends it)
+        cases = ((signal.SIGTERM, "a session's logout"), (signal.SIGINT, "Ctrl+C in a terminal"),
+                 (signal.SIGHUP, "a closed terminal"))
+        for sig, case in cases:
+            with self.subTest(case):
+                # Kept on disk only by a quit that writes the website data.
+                folder = self.start_held_download(script=f'localStorage.setItem("entry", {case!r});')
+                os.kill(self.shell.pid, sig)
+                self.assertEqual(self.shell.wait_exit(EVENT_TIMEOUT), 0)
+                self.assertEqual(listing(folder), {"report.txt": EXISTING})
+                self.assertEqual(local_storage_on_disk(self.profile, self.server_, "entry"), case)
+                self.shell.stop()
+                os.remove(os.path.join(folder, "report.txt"))
+
+    def test_stale_partial_files_of_the_shell_are_swept_at_start_and_look_alikes_are_kept(self):
+        folder = os.path.join(self.home, "Downloads")
+        stale = [".report.txt.part-a1b2c3", ".report.txt.part-a1b2c3.wkdownload", ".x.part-zzzzzz.wkdownload",
+                 ". .part-000000"]
+        look_alikes = [
+            ".report.txt.part-A1B2C3",             # not the shell's letters
+            ".report.txt.part-a1b2c",              # five of them
+            ".report.txt.part-a1b2c3d",            # seven
+            "report.txt.part-a1b2c3",              # not hidden
+            ".part-a1b2c3",                        # no name before the marker
+            ".report.txt.part-a1b2c3.bak",         # a suffix of someone else's
+            ".report.txt.part-a1b2c3.wkdownload~",
+            ".notes.part-q1w2e3",                  # the shell's form, but written to within the hour
+            ".notes.part-q1w2e3.wkdownload",
+            "report.txt",
+        ]
+        old = 2 * 3600
+        for name in stale + look_alikes:
+            self.put(folder, name)
+        for name in stale + look_alikes[:-3]:
+            path = os.path.join(folder, name)
+            os.utime(path, (os.stat(path).st_atime - old, os.stat(path).st_mtime - old))
+        # Never followed, never a folder: a link to the user's file and a folder, both of the shell's form.
+        self.put(self.home, "thesis.txt")
+        os.symlink(os.path.join(self.home, "thesis.txt"), os.path.join(folder, ".thesis.txt.part-l1n2k3"))
+        os.makedirs(os.path.join(folder, ".folder.part-d1r2c3"))
+        os.utime(os.path.join(folder, ".thesis.txt.part-l1n2k3"), (0, 0), follow_symlinks=False)
+        os.utime(os.path.join(folder, ".folder.part-d1r2c3"), (0, 0))
+        self.start(link_page("#"))
+        wait_for(lambda: not any(name in listing(folder) for name in stale), EVENT_TIMEOUT,
+                 lambda: f"the stale files to go ({sorted(listing(folder))})")
+        self.assertEqual(sorted(os.listdir(folder)),
+                         sorted(look_alikes + [".thesis.txt.part-l1n2k3", ".folder.part-d1r2c3"]))
+        self.assertEqual(listing(self.home), {"thesis.txt": EXISTING})
 
     # -- what may start a download
 

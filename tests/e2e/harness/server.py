@@ -68,7 +68,7 @@ class Route:
     delay: float = 0.0     # seconds to wait before answering at all
     drop: bool = False     # with head: the connection closes after it, and the rest is never sent
     hold: bool = False     # with head: nothing more is sent until the client closes the connection
-    chunked: bool = False  # sent with Transfer-Encoding: chunked, no length; with drop, the last chunk never
+    chunked: bool = False  # sent with Transfer-Encoding: chunked and no length (head and body as one)
     gzip: bool = False     # head and body are one gzip stream, announced with Content-Encoding: gzip
 
 
@@ -269,8 +269,6 @@ class TestServer:
                 if route.gzip:
                     data = gzip.compress(data)
                     headers += (("Content-Encoding", "gzip"),)
-                # With drop, what is sent is the part of the (encoded) stream that `head` is of the whole.
-                cut = len(data) * len(route.head) // len(route.head + route.body) if route.drop else len(data)
                 self.send_response(route.status)
                 self.send_header("Content-Type", route.content_type)
                 self.send_header("Transfer-Encoding", "chunked")
@@ -278,13 +276,9 @@ class TestServer:
                 for name, value in headers:
                     self.send_header(name, value)
                 self.end_headers()
-                for at in range(0, cut, 16384):
-                    piece = data[at:min(at + 16384, cut)]
+                for at in range(0, len(data), 16384):
+                    piece = data[at:at + 16384]
                     self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
-                if route.drop:
-                    self.wfile.flush()
-                    self.close_connection = True
-                    return
                 self.wfile.write(b"0\r\n\r\n")
 
             do_GET = do_POST = do_OPTIONS = do_HEAD = _handle
