@@ -124,6 +124,10 @@ class DownloadsTest(ShellTestCase):
                        timeout=30)
 
     def click_at(self, x, y):
+        # `mousemove --sync` waits for the pointer to move: a second click at one place is a pixel aside.
+        if (x, y) == getattr(self, "_pointer", None):
+            x += 1
+        self._pointer = (x, y)
         self.x("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
 
     def click_link(self):

@@ -20,7 +20,8 @@ bool is_random_letter(char c) noexcept {
 
 // The partial file's own name: without the engine's suffix.
 std::string_view partial_of(std::string_view name) noexcept {
-    if (name.size() > engine_suffix.size() && name.substr(name.size() - engine_suffix.size()) == engine_suffix)
+    if (name.size() > engine_suffix.size() &&
+        name.substr(name.size() - engine_suffix.size()) == engine_suffix)
         name.remove_suffix(engine_suffix.size());
     return name;
 }

@@ -166,7 +166,8 @@ DownloadStrip::Row& DownloadStrip::add(const std::string& name, std::function<vo
         // The bound follows the theme's row height, taken from the first row.
         int natural = 0;
         gtk_widget_get_preferred_height(row.row_, nullptr, &natural);
-        gtk_scrolled_window_set_max_content_height(scroller_, rows_shown * natural + (rows_shown - 1) * spacing);
+        gtk_scrolled_window_set_max_content_height(scroller_,
+                                                   rows_shown * natural + (rows_shown - 1) * spacing);
     }
     update();
     return row;
@@ -186,8 +187,8 @@ void DownloadStrip::on_clear(GtkButton*, gpointer self) {
 void DownloadStrip::update() {
     if (!strip_) return;
     gtk_widget_set_visible(GTK_WIDGET(strip_.get()), !rows_.empty());
-    gtk_widget_set_visible(clear_button_,
-                           std::any_of(rows_.begin(), rows_.end(), [](const Row& row) { return row.finished(); }));
+    gtk_widget_set_visible(clear_button_, std::any_of(rows_.begin(), rows_.end(),
+                                                      [](const Row& row) { return row.finished(); }));
 }
 
 }  // namespace toolkit::gtk

@@ -24,11 +24,13 @@ TEST(DownloadsPerAction, AFewPerActionAndAFreshCountForTheNext) {
     UserActivity activity;
     DownloadsPerAction downloads;
     activity.note_action(start);
-    for (std::size_t n = 0; n < DownloadsPerAction::limit; ++n) EXPECT_TRUE(downloads.take(activity, start + 1s));
+    for (std::size_t n = 0; n < DownloadsPerAction::limit; ++n)
+        EXPECT_TRUE(downloads.take(activity, start + 1s));
     EXPECT_FALSE(downloads.take(activity, start + 1s));
     EXPECT_FALSE(downloads.take(activity, start + 2s)) << "a refusal frees nothing";
     activity.note_action(start + 3s);
-    for (std::size_t n = 0; n < DownloadsPerAction::limit; ++n) EXPECT_TRUE(downloads.take(activity, start + 3s));
+    for (std::size_t n = 0; n < DownloadsPerAction::limit; ++n)
+        EXPECT_TRUE(downloads.take(activity, start + 3s));
     EXPECT_FALSE(downloads.take(activity, start + 3s));
 }
 

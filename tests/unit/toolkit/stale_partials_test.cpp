@@ -33,7 +33,8 @@ protected:
     }
     std::set<std::string> names() const {
         std::set<std::string> found;
-        for (const auto& entry : fs::directory_iterator(folder_)) found.insert(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder_))
+            found.insert(entry.path().filename().string());
         return found;
     }
 
@@ -53,9 +54,9 @@ TEST_F(StalePartialsTest, TheNamesThatDownloadsMakeAreKnown) {
 
 TEST_F(StalePartialsTest, LookAlikesAreNotPartialNames) {
     for (const std::string name :
-         {".part-abcdef", "report.part-abcdef", ".report.part-ABCDEF", ".report.part-abcde", ".report.part-abcdefg",
-          ".report.part-abc-ef", ".report.part-abcdef.bak", ".report.part-abcdef.wkdownload.wkdownload",
-          ".report.part-abcdef.wkdownload~", ".wkdownload", ""})
+         {".part-abcdef", "report.part-abcdef", ".report.part-ABCDEF", ".report.part-abcde",
+          ".report.part-abcdefg", ".report.part-abc-ef", ".report.part-abcdef.bak",
+          ".report.part-abcdef.wkdownload.wkdownload", ".report.part-abcdef.wkdownload~", ".wkdownload", ""})
         EXPECT_FALSE(is_partial_name(name)) << name;
 }
 
@@ -71,8 +72,8 @@ TEST_F(StalePartialsTest, APairGoesOnlyWhenNeitherFileChangedWithinTheBound) {
     fs::create_directory(folder_ + "/.folder.part-dddddd");
     fs::create_symlink(folder_ + "/old.txt", folder_ + "/.link.part-eeeeee");
     EXPECT_EQ(sweep_stale_partials(folder_, now), 3u);
-    EXPECT_EQ(names(), (std::set<std::string>{".running.part-bbbbbb", ".running.part-bbbbbb.wkdownload", "old.txt",
-                                              ".folder.part-dddddd", ".link.part-eeeeee"}));
+    EXPECT_EQ(names(), (std::set<std::string>{".running.part-bbbbbb", ".running.part-bbbbbb.wkdownload",
+                                              "old.txt", ".folder.part-dddddd", ".link.part-eeeeee"}));
 }
 
 TEST_F(StalePartialsTest, AFolderThatCannotBeReadIsLeftAlone) {
