@@ -50,8 +50,7 @@ Result<> GtkApp::create_menu() {
 }
 
 Result<> GtkApp::post_impl(Task task) {
-    if (!accepting_tasks_.load(std::memory_order_acquire))
-        return fail("the event loop no longer accepts tasks");
+    if (!accepting_tasks_.load(std::memory_order_acquire)) return fail("the event loop no longer accepts tasks");
     queue_on_main_loop(std::move(task));
     return {};
 }
@@ -71,9 +70,7 @@ Result<Window> GtkApp::create_window_impl(WindowDescription description) {
     return Window(std::move(window));
 }
 
-Result<> GtkApp::open_url_externally_impl(std::string_view url) {
-    return open_uri_with_default_handler(url);
-}
+Result<> GtkApp::open_url_externally_impl(std::string_view url) { return open_uri_with_default_handler(url); }
 
 void GtkApp::window_destroyed(const std::string& label) {
     windows_.erase(label);
@@ -88,9 +85,7 @@ void GtkApp::window_close_requested(const std::string& label) {
     if (windows_.size() == 1 && windows_.contains(label)) set_quitting(true);
 }
 
-void GtkApp::window_kept_open() {
-    set_quitting(false);
-}
+void GtkApp::window_kept_open() { set_quitting(false); }
 
 void GtkApp::quit() {
     if (quitting()) return;
