@@ -43,8 +43,17 @@ def link_page(href, script=""):
     return page(script + READY, body=f'<style>html,body{{margin:0}}</style><a id="link" style="{style}" href="{href}">save</a>')
 
 
+def names_in(folder):
+    """The sorted names in `folder`, hidden ones included; [] when it does not exist."""
+    try:
+        return sorted(os.listdir(folder))
+    except FileNotFoundError:
+        return []
+
+
 def listing(folder):
-    """{name: bytes} of every file (not folder) in `folder`, hidden ones included; {} when it does not exist."""
+    """{name: bytes} of every file (not folder) in `folder`, hidden ones included; {} when it does not exist. A
+    dangling link counts as no file."""
     try:
         names = os.listdir(folder)
     except FileNotFoundError:
@@ -53,8 +62,11 @@ def listing(folder):
     for name in names:
         if os.path.isdir(os.path.join(folder, name)):
             continue
-        with open(os.path.join(folder, name), "rb") as data:
-            files[name] = data.read()
+        try:
+            with open(os.path.join(folder, name), "rb") as data:
+                files[name] = data.read()
+        except FileNotFoundError:
+            pass  # removed since the folder was listed: a download that ended meanwhile
     return files
 
 
@@ -322,8 +334,9 @@ class DownloadsTest(ShellTestCase):
         names, start_page = self.many_downloads_page(40, "load")
         self.start(start_page, ready=False)
         size = self.main.size
-        wait_for(lambda: sorted(listing(folder)) == names, EVENT_TIMEOUT * 2,
-                 lambda: f"40 saved files ({len(listing(folder))} so far)")
+        # Names only while the downloads run: a partial file may go between listing the folder and reading it.
+        wait_for(lambda: names_in(folder) == names, EVENT_TIMEOUT * 2, lambda: f"40 saved files ({names_in(folder)})")
+        self.assertEqual(listing(folder), {name: CONTENT for name in names})
         self.wait_widget("push button", "Clear")
         self.assertEqual(self.windows.wait_window(EVENT_TIMEOUT, viewable=True, **MAIN).size, size)
         # The strip shows three rows and scrolls the rest: the page keeps most of the window.
@@ -341,8 +354,8 @@ class DownloadsTest(ShellTestCase):
         refused = "[marbleck-desktop] refused a download that no click or key press asked for: "
         wait_for(lambda: len([line for line in self.shell.diagnostics() if line.startswith(refused)]) == 57,
                  EVENT_TIMEOUT * 2, lambda: f"57 refusals ({self.shell.diagnostics()[-3:]})")
-        wait_for(lambda: len(listing(folder)) == 3 and all(name in names for name in listing(folder)),
-                 EVENT_TIMEOUT, lambda: f"three saved files ({sorted(listing(folder))})")
+        wait_for(lambda: len(names_in(folder)) == 3 and set(names_in(folder)) <= set(names), EVENT_TIMEOUT,
+                 lambda: f"three saved files ({names_in(folder)})")
 
     def test_a_cancelled_download_leaves_nothing_and_finished_rows_go_one_by_one_or_all(self):
         folder = self.start_held_download()
