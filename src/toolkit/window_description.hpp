@@ -35,7 +35,8 @@ struct RememberedState {
 struct DownloadRequest {
     url::Url source;               // what would be saved
     std::optional<url::Url> page;  // the main frame's committed document, if any yet
-    bool user_acted = false;       // a click or key press in the window came shortly before
+    bool user_acted = false;       // a click or key press came shortly before and has started no more
+                                   // than a few downloads yet (backend::DownloadsPerAction)
 };
 
 struct WindowDescription {

@@ -4,6 +4,7 @@ key press) or a page of the service did; shown in main with Open and Show in Fol
 
 import os
 import signal
+import random
 import subprocess
 import sys
 import urllib.parse
@@ -15,12 +16,15 @@ from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.server import Gate  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
+from test_persistence import local_storage_on_disk  # noqa: E402
 from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
 
 EXISTING = b"the user's own thesis, not to be touched\n"
 CONTENT = b"downloaded bytes " * 512
 NAME_MAX = 255
 
+# A link's target that a test redefines for each case.
+NEXT = "/files/next"
 # The link's block, at a fixed place in the page.
 LINK = (40, 80, 300, 200)
 
@@ -39,8 +43,17 @@ def link_page(href, script=""):
     return page(script + READY, body=f'<style>html,body{{margin:0}}</style><a id="link" style="{style}" href="{href}">save</a>')
 
 
+def names_in(folder):
+    """The sorted names in `folder`, hidden ones included; [] when it does not exist."""
+    try:
+        return sorted(os.listdir(folder))
+    except FileNotFoundError:
+        return []
+
+
 def listing(folder):
-    """{name: bytes} of every file (not folder) in `folder`, hidden ones included; {} when it does not exist."""
+    """{name: bytes} of every file (not folder) in `folder`, hidden ones included; {} when it does not exist. A
+    dangling link counts as no file."""
     try:
         names = os.listdir(folder)
     except FileNotFoundError:
@@ -49,8 +62,11 @@ def listing(folder):
     for name in names:
         if os.path.isdir(os.path.join(folder, name)):
             continue
-        with open(os.path.join(folder, name), "rb") as data:
-            files[name] = data.read()
+        try:
+            with open(os.path.join(folder, name), "rb") as data:
+                files[name] = data.read()
+        except FileNotFoundError:
+            pass  # removed since the folder was listed: a download that ended meanwhile
     return files
 
 
@@ -120,6 +136,10 @@ class DownloadsTest(ShellTestCase):
                        timeout=30)
 
     def click_at(self, x, y):
+        # `mousemove --sync` waits for the pointer to move: a second click at one place is a pixel aside.
+        if (x, y) == getattr(self, "_pointer", None):
+            x += 1
+        self._pointer = (x, y)
         self.x("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
 
     def click_link(self):
@@ -203,12 +223,33 @@ class DownloadsTest(ShellTestCase):
         self.assertEqual(listing(folder), {"report.txt": EXISTING})
         self.assertEqual([w.name for w in self.widgets() if w.role == "push button" and w.name == "Open"], [])
 
-    def start_held_download(self, gate=None):
+    # A megabyte of noise, which gzip cannot shrink: it comes as many chunks either way.
+    MEGABYTE = random.Random(20).randbytes(1 << 20)
+    # (case, route options): bodies that carry no length of the file.
+    NO_LENGTH_BODIES = (
+        ("chunked", dict(chunked=True)),
+        ("gzip sent chunked", dict(chunked=True, gzip=True)),
+    )
+
+    def test_a_whole_body_without_a_length_is_saved(self):
+        folder = os.path.join(self.home, "Downloads")
+        self.start(link_page(NEXT))
+        for number, (case, options) in enumerate(self.NO_LENGTH_BODIES):
+            with self.subTest(case):
+                name = f"whole{number}.bin"
+                self.server_.add(NEXT, self.MEGABYTE, content_type="application/octet-stream", headers=(attachment(name),),
+                                 **options)
+                self.click_link()
+                self.wait_saved(name)
+                self.assertEqual(listing(folder)[name], self.MEGABYTE)
+
+    def start_held_download(self, gate=None, script=""):
         """A clicked download whose first part has arrived and whose rest waits for `gate` (forever without
-        one); the folder."""
+        one), on a page that runs `script` first; the folder."""
         folder = os.path.join(self.home, "Downloads")
         self.put(folder, "report.txt")
-        self.start(link_page(self.serve("report.txt", data=CONTENT[4096:], head=CONTENT[:4096], gate=gate or Gate())))
+        self.start(link_page(self.serve("report.txt", data=CONTENT[4096:], head=CONTENT[:4096], gate=gate or Gate()),
+                             script))
         self.click_link()
         self.wait_widget("label", "report.txt")
         self.wait_widget("progress bar", value=lambda value: (value or 0) > 0)
@@ -269,6 +310,130 @@ class DownloadsTest(ShellTestCase):
         self.windows.request_close(self.main.id)
         self.assertEqual(self.shell.wait_exit(EVENT_TIMEOUT), 0)
         self.assertEqual(listing(folder), {"report.txt": EXISTING})
+
+    # -- the strip
+
+    def many_downloads_page(self, count, on):
+        """A page whose `on` event ("load", or "click" on the link) starts `count` downloads, f00.txt ...; their
+        names."""
+        names = [f"f{n:02}.txt" for n in range(count)]
+        paths = [self.serve(name) for name in names]
+        start = f"""
+            for (const path of {paths!r}) {{
+                const frame = document.createElement("iframe");
+                frame.style.display = "none";
+                frame.src = path;
+                document.body.appendChild(frame);
+            }}"""
+        if on == "load":
+            return names, page(f'addEventListener("load", () => {{ {start} }});')
+        return names, link_page("#", f'addEventListener("click", event => {{ event.preventDefault(); {start} }});')
+
+    def test_forty_downloads_of_the_service_keep_the_window_and_most_of_the_page(self):
+        folder = os.path.join(self.home, "Downloads")
+        names, start_page = self.many_downloads_page(40, "load")
+        self.start(start_page, ready=False)
+        size = self.main.size
+        # Names only while the downloads run: a partial file may go between listing the folder and reading it.
+        wait_for(lambda: names_in(folder) == names, EVENT_TIMEOUT * 2, lambda: f"40 saved files ({names_in(folder)})")
+        self.assertEqual(listing(folder), {name: CONTENT for name in names})
+        self.wait_widget("push button", "Clear")
+        self.assertEqual(self.windows.wait_window(EVENT_TIMEOUT, viewable=True, **MAIN).size, size)
+        # The strip shows three rows and scrolls the rest: the page keeps most of the window.
+        page_height = self.wait_widget("document web").extents[3]
+        self.assertGreater(page_height, size[1] * 3 // 4, f"the page's height in a window of {size}")
+
+    def test_one_click_elsewhere_starts_three_downloads_and_the_rest_are_refused(self):
+        folder = os.path.join(self.home, "Downloads")
+        names, elsewhere = self.many_downloads_page(60, "click")
+        self.server_.add("/elsewhere", elsewhere)
+        self.start(page(f"location.replace({self.server_.url('/elsewhere', host='localhost')!r});"), debug="1",
+                   ready=False)
+        self.server_.wait_report({"ready": True}, EVENT_TIMEOUT)
+        self.click_link()
+        refused = "[marbleck-desktop] refused a download that no click or key press asked for: "
+        wait_for(lambda: len([line for line in self.shell.diagnostics() if line.startswith(refused)]) == 57,
+                 EVENT_TIMEOUT * 2, lambda: f"57 refusals ({self.shell.diagnostics()[-3:]})")
+        wait_for(lambda: len(names_in(folder)) == 3 and set(names_in(folder)) <= set(names), EVENT_TIMEOUT,
+                 lambda: f"three saved files ({names_in(folder)})")
+
+    def test_a_cancelled_download_leaves_nothing_and_finished_rows_go_one_by_one_or_all(self):
+        folder = self.start_held_download()
+        self.click_button("Cancel")
+        wait_for(lambda: listing(folder) == {"report.txt": EXISTING}, EVENT_TIMEOUT,
+                 lambda: f"only the user's file ({sorted(listing(folder))})")
+        wait_for(lambda: not [w for w in self.widgets() if w.name in ("report.txt", "Cancel")], EVENT_TIMEOUT,
+                 "the cancelled row to go")
+        # Two saved rows and a failed one, the newest first: Remove takes one, Clear the rest.
+        for name in ("a.txt", "b.txt"):
+            self.server_.add("/files/report.txt", CONTENT, content_type="application/octet-stream",
+                             headers=(attachment(name),))
+            self.click_link()
+            self.wait_saved(name)
+        self.server_.add("/files/report.txt", CONTENT[4096:], head=CONTENT[:4096], drop=True,
+                         content_type="application/octet-stream", headers=(attachment("d.txt"),))
+        self.click_link()
+        self.wait_widget("label", "Failed")
+        removes = [w for w in self.widgets() if w.role == "push button" and w.name == "Remove"]
+        self.assertEqual(len(removes), 3)
+        self.click_at(*removes[1].centre())
+        wait_for(lambda: len([w for w in self.widgets() if w.name == "Remove"]) == 2, EVENT_TIMEOUT, "two rows")
+        labels = [w.name for w in self.widgets() if w.role == "label"]
+        self.assertEqual([name for name in labels if name.endswith(".txt")], ["d.txt", "a.txt"])
+        self.click_button("Clear")
+        wait_for(lambda: not [w for w in self.widgets() if w.name in ("Remove", "Clear", "Saved", "Failed")],
+                 EVENT_TIMEOUT, "an empty strip")
+        self.assertEqual(sorted(listing(folder)), ["a.txt", "b.txt", "report.txt"], "removing a row keeps the file")
+
+    def test_the_signals_of_a_logout_or_a_terminal_quit_as_quit_does_and_leave_no_partial_file(self):
+        # (signal, how a session sends it)
+        cases = ((signal.SIGTERM, "a session's logout"), (signal.SIGINT, "Ctrl+C in a terminal"),
+                 (signal.SIGHUP, "a closed terminal"))
+        for sig, case in cases:
+            with self.subTest(case):
+                # Kept on disk only by a quit that writes the website data.
+                folder = self.start_held_download(script=f'localStorage.setItem("entry", {case!r});')
+                os.kill(self.shell.pid, sig)
+                self.assertEqual(self.shell.wait_exit(EVENT_TIMEOUT), 0)
+                self.assertEqual(listing(folder), {"report.txt": EXISTING})
+                self.assertEqual(local_storage_on_disk(self.profile, self.server_, "entry"), case)
+                self.shell.stop()
+                os.remove(os.path.join(folder, "report.txt"))
+
+    def test_stale_partial_files_of_the_shell_are_swept_at_start_and_look_alikes_are_kept(self):
+        folder = os.path.join(self.home, "Downloads")
+        stale = [".report.txt.part-a1b2c3", ".report.txt.part-a1b2c3.wkdownload", ".x.part-zzzzzz.wkdownload",
+                 ". .part-000000"]
+        look_alikes = [
+            ".report.txt.part-A1B2C3",             # not the shell's letters
+            ".report.txt.part-a1b2c",              # five of them
+            ".report.txt.part-a1b2c3d",            # seven
+            "report.txt.part-a1b2c3",              # not hidden
+            ".part-a1b2c3",                        # no name before the marker
+            ".report.txt.part-a1b2c3.bak",         # a suffix of someone else's
+            ".report.txt.part-a1b2c3.wkdownload~",
+            ".notes.part-q1w2e3",                  # the shell's form, but written to within the hour
+            ".notes.part-q1w2e3.wkdownload",
+            "report.txt",
+        ]
+        old = 2 * 3600
+        for name in stale + look_alikes:
+            self.put(folder, name)
+        for name in stale + look_alikes[:-3]:
+            path = os.path.join(folder, name)
+            os.utime(path, (os.stat(path).st_atime - old, os.stat(path).st_mtime - old))
+        # Never followed, never a folder: a link to the user's file and a folder, both of the shell's form.
+        self.put(self.home, "thesis.txt")
+        os.symlink(os.path.join(self.home, "thesis.txt"), os.path.join(folder, ".thesis.txt.part-l1n2k3"))
+        os.makedirs(os.path.join(folder, ".folder.part-d1r2c3"))
+        os.utime(os.path.join(folder, ".thesis.txt.part-l1n2k3"), (0, 0), follow_symlinks=False)
+        os.utime(os.path.join(folder, ".folder.part-d1r2c3"), (0, 0))
+        self.start(link_page("#"))
+        wait_for(lambda: not any(name in listing(folder) for name in stale), EVENT_TIMEOUT,
+                 lambda: f"the stale files to go ({sorted(listing(folder))})")
+        self.assertEqual(sorted(os.listdir(folder)),
+                         sorted(look_alikes + [".thesis.txt.part-l1n2k3", ".folder.part-d1r2c3"]))
+        self.assertEqual(listing(self.home), {"thesis.txt": EXISTING})
 
     # -- what may start a download
 

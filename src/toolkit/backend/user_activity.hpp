@@ -18,6 +18,8 @@ public:
 
     // Whether a click or key press came within action_lasts before now.
     bool acted_recently(Clock::time_point now) const noexcept;
+    // When the latest click or key press came: it names that action.
+    Clock::time_point last_action() const noexcept { return last_action_; }
 
     // True once per click or key press, and only while it is recent: one action hands off one address.
     bool take_handoff(Clock::time_point now) noexcept;

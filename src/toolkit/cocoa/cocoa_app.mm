@@ -2,6 +2,7 @@
 
 #import <WebKit/WebKit.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -147,6 +148,19 @@ Result<> CocoaApp::open_url_externally_impl(std::string_view url) {
 }
 
 void CocoaApp::run_impl() {
+    // SIGTERM (a logout), SIGINT and SIGHUP quit as the Quit command does: the website data is written and
+    // unfinished downloads leave nothing.
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        std::signal(signal_number, SIG_IGN);
+        dispatch_source_t source = dispatch_source_create(DISPATCH_SOURCE_TYPE_SIGNAL,
+                                                          static_cast<uintptr_t>(signal_number), 0,
+                                                          dispatch_get_main_queue());
+        dispatch_source_set_event_handler(source, ^{
+          [NSApp terminate:nil];
+        });
+        dispatch_resume(source);
+        keep(source);
+    }
     [NSApp run];
     // -[NSApplication run] returns only after -stop:, which nothing here sends; a quit ends the process
     // inside it. Ending the same way keeps the promise that run never returns.

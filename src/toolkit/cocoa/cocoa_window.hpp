@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "toolkit/app.hpp"
+#include "toolkit/backend/downloads_per_action.hpp"
 #include "toolkit/backend/drop_guard.hpp"
 #include "toolkit/backend/user_activity.hpp"
 #include "toolkit/window.hpp"
@@ -97,6 +98,7 @@ private:
     id downloads_ = nil;           // a ToolkitDownloadDelegate; WKDownload holds its delegate weakly
     NSURL* committed_page_ = nil;  // the main frame's document
     backend::UserActivity user_activity_;
+    backend::DownloadsPerAction downloads_per_action_;
     backend::DropGuard drops_;
 };
 

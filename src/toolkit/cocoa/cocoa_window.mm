@@ -178,7 +178,7 @@ bool CocoaWindow::allow_download(NSURL* source) {
     auto parsed = parse_address(source);
     if (!parsed) return false;
     const DownloadRequest request{std::move(*parsed), parse_address(committed_page_),
-                                  user_activity_.acted_recently(backend::UserActivity::Clock::now())};
+                                  downloads_per_action_.take(user_activity_, backend::UserActivity::Clock::now())};
     const auto callback = description_.on_download;
     return callback(request);
 }

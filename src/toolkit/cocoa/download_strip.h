@@ -1,7 +1,7 @@
 #pragma once
 // The downloads of one window as rows in a strip below its web view: each shows its name and progress while
 // it runs, then Open and Show in Folder once it is saved, or that it failed. The strip appears with the
-// window's first download.
+// window's first download and is never taller than about three rows: beyond them it scrolls.
 
 #import <AppKit/AppKit.h>
 #import <WebKit/WebKit.h>

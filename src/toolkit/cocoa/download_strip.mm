@@ -7,6 +7,8 @@
 namespace {
 
 constexpr CGFloat spacing = 6;
+// The strip's tallest: about three rows; beyond them it scrolls, so downloads never take the page's room.
+constexpr CGFloat strip_height_limit = 120;
 
 }  // namespace
 
@@ -131,17 +133,31 @@ constexpr CGFloat spacing = 6;
     _rows.alignment = NSLayoutAttributeLeading;
     _rows.spacing = spacing;
     _rows.edgeInsets = NSEdgeInsetsMake(spacing, spacing, spacing, spacing);
-    [content addSubview:_rows];
+    NSScrollView* scroller = [[NSScrollView alloc] init];
+    scroller.hasVerticalScroller = YES;
+    scroller.autohidesScrollers = YES;
+    scroller.drawsBackground = NO;
+    scroller.documentView = _rows;
+    [content addSubview:scroller];
     webView.translatesAutoresizingMaskIntoConstraints = NO;
+    scroller.translatesAutoresizingMaskIntoConstraints = NO;
     _rows.translatesAutoresizingMaskIntoConstraints = NO;
+    // As tall as the rows up to the limit, never taller.
+    NSLayoutConstraint* fitRows = [scroller.heightAnchor constraintEqualToAnchor:_rows.heightAnchor];
+    fitRows.priority = NSLayoutPriorityDefaultHigh;
     [NSLayoutConstraint activateConstraints:@[
         [webView.topAnchor constraintEqualToAnchor:content.topAnchor],
         [webView.leadingAnchor constraintEqualToAnchor:content.leadingAnchor],
         [webView.trailingAnchor constraintEqualToAnchor:content.trailingAnchor],
-        [webView.bottomAnchor constraintEqualToAnchor:_rows.topAnchor],
-        [_rows.leadingAnchor constraintEqualToAnchor:content.leadingAnchor],
-        [_rows.trailingAnchor constraintEqualToAnchor:content.trailingAnchor],
-        [_rows.bottomAnchor constraintEqualToAnchor:content.bottomAnchor],
+        [webView.bottomAnchor constraintEqualToAnchor:scroller.topAnchor],
+        [scroller.leadingAnchor constraintEqualToAnchor:content.leadingAnchor],
+        [scroller.trailingAnchor constraintEqualToAnchor:content.trailingAnchor],
+        [scroller.bottomAnchor constraintEqualToAnchor:content.bottomAnchor],
+        [scroller.heightAnchor constraintLessThanOrEqualToConstant:strip_height_limit],
+        fitRows,
+        [_rows.topAnchor constraintEqualToAnchor:scroller.contentView.topAnchor],
+        [_rows.leadingAnchor constraintEqualToAnchor:scroller.contentView.leadingAnchor],
+        [_rows.widthAnchor constraintEqualToAnchor:scroller.contentView.widthAnchor],
     ]];
     // Moving the web view took it out of the responder chain.
     [window makeFirstResponder:webView];

@@ -2,11 +2,13 @@
 
 #include <libsoup/soup.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 
 #include "toolkit/backend/download_folder.hpp"
 #include "toolkit/backend/download_name.hpp"
+#include "toolkit/backend/stale_partials.hpp"
 
 namespace toolkit::gtk {
 namespace {
@@ -20,12 +22,16 @@ std::optional<url::Url> parse_uri(const char* uri) {
     return std::move(parsed).value();
 }
 
-base::Expected<std::string, std::string> folder_for_downloads() {
+std::optional<std::string> download_folder() {
     const char* configured = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
     const char* home = g_get_home_dir();
-    auto folder = backend::download_folder(
+    return backend::download_folder(
         configured != nullptr ? std::optional<std::string_view>(configured) : std::nullopt,
         home != nullptr ? home : "");
+}
+
+base::Expected<std::string, std::string> folder_for_downloads() {
+    auto folder = download_folder();
     if (!folder)
         return base::Unexpected<std::string>{"there is no download folder: the home folder is not known"};
     if (auto made = backend::make_download_folder(*folder); !made)
@@ -56,6 +62,17 @@ DownloadStrip::Opener opener_of(std::weak_ptr<AppBackend> app) {
 }
 
 }  // namespace
+
+void sweep_stale_downloads_when_idle() {
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer) -> gboolean {
+            if (auto folder = download_folder())
+                backend::sweep_stale_partials(*folder, std::chrono::system_clock::now());
+            return G_SOURCE_REMOVE;
+        },
+        nullptr, nullptr);
+}
 
 Downloads::Downloads(WebKitWebContext* context, WebKitWebView* view, GtkBox* content_box, Callback callback,
                      const backend::UserActivity& activity, std::weak_ptr<AppBackend> app)
@@ -107,12 +124,12 @@ void Downloads::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpoi
         static_cast<Downloads*>(self)->page_ = parse_uri(webkit_web_view_get_uri(view));
 }
 
-bool Downloads::allowed(WebKitDownload* download) const {
+bool Downloads::allowed(WebKitDownload* download) {
     if (!callback_) return false;
     auto source = parse_uri(webkit_uri_request_get_uri(webkit_download_get_request(download)));
     if (!source) return false;
     const DownloadRequest request{std::move(*source), page_,
-                                  activity_.acted_recently(backend::UserActivity::Clock::now())};
+                                  per_action_.take(activity_, backend::UserActivity::Clock::now())};
     const auto callback = callback_;
     return callback(request);
 }
@@ -130,7 +147,7 @@ bool Downloads::choose_destination(Transfer& transfer, const char* suggested) {
     auto folder = folder_for_downloads();
     const std::size_t limit = folder ? backend::file_name_limit(*folder) : 255;
     const std::string name = backend::download_file_name(suggested != nullptr ? suggested : "", limit);
-    transfer.row = &strip_.add(name);
+    transfer.row = &strip_.add(name, [this, &transfer] { cancel(transfer); });
     if (!folder) {
         fail(transfer, folder.error());
         return false;
@@ -168,7 +185,7 @@ void Downloads::on_finished(WebKitDownload* download, gpointer data) {
         } else if (auto saved = transfer.partial->finish(); !saved) {
             transfer.owner.fail(transfer, saved.error());
         } else if (transfer.row != nullptr) {
-            transfer.row->saved(*saved);
+            std::exchange(transfer.row, nullptr)->saved(*saved);
         }
     }
     transfer.owner.forget(transfer);
@@ -177,7 +194,16 @@ void Downloads::on_finished(WebKitDownload* download, gpointer data) {
 void Downloads::fail(Transfer& transfer, std::string_view why) {
     transfer.failed = true;
     if (transfer.partial) transfer.partial->discard();
-    if (transfer.row != nullptr) transfer.row->failed(why);
+    if (transfer.row != nullptr) std::exchange(transfer.row, nullptr)->failed(why);
+}
+
+void Downloads::cancel(Transfer& transfer) {
+    transfer.row = nullptr;
+    transfer.failed = true;
+    // Held here: cancelling may finish the transfer, and so forget it, at once.
+    const auto partial = std::move(transfer.partial);
+    webkit_download_cancel(transfer.download.get());
+    if (partial) partial->discard();
 }
 
 void Downloads::forget(Transfer& transfer) {

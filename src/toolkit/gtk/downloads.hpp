@@ -13,6 +13,7 @@
 #include <string>
 
 #include "toolkit/app.hpp"
+#include "toolkit/backend/downloads_per_action.hpp"
 #include "toolkit/backend/partial_download.hpp"
 #include "toolkit/backend/user_activity.hpp"
 #include "toolkit/gtk/download_strip.hpp"
@@ -21,6 +22,10 @@
 #include "toolkit/window_description.hpp"
 
 namespace toolkit::gtk {
+
+// Removes what downloads of an earlier run, killed midway, left in the download folder (see
+// stale_partials.hpp); queued at low priority, after the first window's work.
+void sweep_stale_downloads_when_idle();
 
 class Downloads {
 public:
@@ -47,7 +52,7 @@ private:
         bool allowed = false;
         bool failed = false;
         std::unique_ptr<backend::PartialDownload> partial;
-        DownloadStrip::Row* row = nullptr;
+        DownloadStrip::Row* row = nullptr;  // while it runs; a finished row is the user's to remove
         SignalConnection decide_destination;
         SignalConnection received_data;
         SignalConnection failed_signal;
@@ -61,14 +66,17 @@ private:
     static void on_failed(WebKitDownload* download, GError* error, gpointer transfer);
     static void on_finished(WebKitDownload* download, gpointer transfer);
 
-    bool allowed(WebKitDownload* download) const;
+    bool allowed(WebKitDownload* download);
     bool choose_destination(Transfer& transfer, const char* suggested);
     void fail(Transfer& transfer, std::string_view why);
+    // The user cancelled it from its row, which the strip has removed.
+    void cancel(Transfer& transfer);
     void forget(Transfer& transfer);
 
     WebKitWebView* view_;
     Callback callback_;
     const backend::UserActivity& activity_;
+    backend::DownloadsPerAction per_action_;
     DownloadStrip strip_;
     std::optional<url::Url> page_;  // the main frame's committed document
     std::list<Transfer> transfers_;

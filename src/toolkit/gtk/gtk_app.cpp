@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "toolkit/backend/partial_download.hpp"
+#include "toolkit/gtk/downloads.hpp"
 #include "toolkit/gtk/external_opener.hpp"
 #include "toolkit/gtk/instance_handover.hpp"
+#include "toolkit/gtk/quit_signals.hpp"
 #include "toolkit/gtk/web_window.hpp"
 #include "toolkit/gtk/website_data_flush.hpp"
 #include "toolkit/setup_hook.hpp"
@@ -91,6 +93,14 @@ void GtkApp::quit() {
     close_windows_for_quit();
 }
 
+void GtkApp::quit_on_signal() {
+    if (!quitting()) {
+        quit();
+    } else {
+        end_event_loop();
+    }
+}
+
 // The pages are asked first; the application's own documents close once no page is left to ask, so that a
 // page that keeps the application open keeps it as it was.
 void GtkApp::close_windows_for_quit() {
@@ -121,7 +131,11 @@ void GtkApp::run_impl() {
     set_instance_presenter([weak = weak_from_this()](const std::string& startup_id) {
         if (auto app = weak.lock()) app->present_shown_windows(startup_id);
     });
+    quit_on_signals([weak = weak_from_this()] {
+        if (auto app = weak.lock()) app->quit_on_signal();
+    });
     queue_on_main_loop([self = shared_from_this()] { run_setup_hook(self->config_.setup, AppHandle(self)); });
+    sweep_stale_downloads_when_idle();
     gtk_main();
     // The loop has ended, so every window is gone; WebKit still has website data to write (see
     // website_data_flush.hpp), and is given at most WEBSITE_DATA_FLUSH_LIMIT for it. A download still

@@ -40,6 +40,9 @@ public:
     // The quit command: closes every window, asking their pages first (see PageCloseRequest); once the last
     // one is gone the process writes its website data and exits with status 0.
     void quit();
+    // For SIGTERM, SIGINT and SIGHUP: the first quits as quit() does; one that comes while a quit is under way
+    // ends the event loop at once.
+    void quit_on_signal();
     using AppBackend::quitting;  // true from the user's quit (or last close) on, until a page keeps a window open
     const Context& context() const noexcept { return context_; }
     Appearance appearance() const noexcept { return appearance_.current(); }

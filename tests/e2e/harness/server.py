@@ -6,6 +6,7 @@ image beacon). A route can hold its response open until a Gate opens (or forever
 and set cookies through its headers.
 """
 
+import gzip
 import http.server
 import json
 import select
@@ -67,6 +68,8 @@ class Route:
     delay: float = 0.0     # seconds to wait before answering at all
     drop: bool = False     # with head: the connection closes after it, and the rest is never sent
     hold: bool = False     # with head: nothing more is sent until the client closes the connection
+    chunked: bool = False  # sent with Transfer-Encoding: chunked and no length (head and body as one)
+    gzip: bool = False     # head and body are one gzip stream, announced with Content-Encoding: gzip
 
 
 def _matches(data, expected):
@@ -238,6 +241,9 @@ class TestServer:
             def _serve(self, route):
                 if route.delay and server._closing.wait(route.delay):
                     return
+                if route.chunked:
+                    self._serve_chunked(route)
+                    return
                 if route.gate is None and not route.drop:
                     self._send(route.status, route.content_type, route.body, route.headers)
                     return
@@ -256,6 +262,24 @@ class TestServer:
                     return
                 if route.gate.wait(server._closing):
                     self.wfile.write(route.body)
+
+            def _serve_chunked(self, route):
+                data = route.head + route.body
+                headers = tuple(route.headers)
+                if route.gzip:
+                    data = gzip.compress(data)
+                    headers += (("Content-Encoding", "gzip"),)
+                self.send_response(route.status)
+                self.send_header("Content-Type", route.content_type)
+                self.send_header("Transfer-Encoding", "chunked")
+                self.send_header("Cache-Control", "no-store")
+                for name, value in headers:
+                    self.send_header(name, value)
+                self.end_headers()
+                for at in range(0, len(data), 16384):
+                    piece = data[at:at + 16384]
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+                self.wfile.write(b"0\r\n\r\n")
 
             do_GET = do_POST = do_OPTIONS = do_HEAD = _handle
 

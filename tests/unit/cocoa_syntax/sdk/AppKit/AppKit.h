@@ -113,6 +113,7 @@ typedef NS_OPTIONS(NSUInteger, NSAutoresizingMaskOptions) {
 @class NSLayoutConstraint, NSLayoutXAxisAnchor, NSLayoutYAxisAnchor, NSLayoutDimension;
 typedef float NSLayoutPriority;
 static const NSLayoutPriority NSLayoutPriorityDefaultLow = 250;
+static const NSLayoutPriority NSLayoutPriorityDefaultHigh = 750;
 typedef NS_ENUM(NSInteger, NSLayoutConstraintOrientation) {
     NSLayoutConstraintOrientationHorizontal = 0,
     NSLayoutConstraintOrientationVertical = 1,
@@ -151,6 +152,7 @@ typedef NS_ENUM(NSUInteger, NSLineBreakMode) {
 @property(readonly, strong) NSLayoutXAxisAnchor* leadingAnchor;
 @property(readonly, strong) NSLayoutXAxisAnchor* trailingAnchor;
 @property(readonly, strong) NSLayoutDimension* widthAnchor;
+@property(readonly, strong) NSLayoutDimension* heightAnchor;
 - (void)addSubview:(NSView*)view;
 - (BOOL)isDescendantOf:(NSView*)view;
 - (NSPoint)convertPoint:(NSPoint)point fromView:(NSView*)view;
@@ -161,6 +163,7 @@ typedef NS_ENUM(NSUInteger, NSLineBreakMode) {
 
 @interface NSLayoutConstraint : NSObject
 @property(getter=isActive) BOOL active;
+@property NSLayoutPriority priority;
 + (void)activateConstraints:(NSArray<NSLayoutConstraint*>*)constraints;
 @end
 
@@ -173,6 +176,7 @@ typedef NS_ENUM(NSUInteger, NSLineBreakMode) {
 @end
 @interface NSLayoutDimension : NSLayoutAnchor <NSLayoutDimension*>
 - (NSLayoutConstraint*)constraintEqualToConstant:(CGFloat)c;
+- (NSLayoutConstraint*)constraintLessThanOrEqualToConstant:(CGFloat)c;
 @end
 
 @interface NSControl : NSView
@@ -198,6 +202,17 @@ typedef NS_ENUM(NSUInteger, NSProgressIndicatorStyle) {
 @property double minValue;
 @property double maxValue;
 @property double doubleValue;
+@end
+
+@interface NSClipView : NSView
+@end
+
+@interface NSScrollView : NSView
+@property BOOL hasVerticalScroller;
+@property BOOL autohidesScrollers;
+@property BOOL drawsBackground;
+@property(strong) __kindof NSView* documentView;
+@property(strong) NSClipView* contentView;
 @end
 
 @interface NSStackView : NSView

@@ -1,5 +1,6 @@
 #pragma once
-// The parts of libdispatch in use: the main queue, asynchronous submission, and submission after a delay.
+// The parts of libdispatch in use: the main queue, asynchronous submission, submission after a delay, and
+// signal sources.
 
 #include <Availability.h>
 #include <stdint.h>
@@ -15,9 +16,16 @@ typedef uint64_t dispatch_time_t;
 #define DISPATCH_TIME_NOW (0ull)
 #define DISPATCH_TIME_FOREVER (~0ull)
 
-@protocol OS_dispatch_queue
+@protocol OS_dispatch_object
+@end
+typedef id<OS_dispatch_object> dispatch_object_t;
+@protocol OS_dispatch_queue <OS_dispatch_object>
 @end
 typedef id<OS_dispatch_queue> dispatch_queue_t;
+@protocol OS_dispatch_source <OS_dispatch_object>
+@end
+typedef id<OS_dispatch_source> dispatch_source_t;
+typedef const struct dispatch_source_type_s* dispatch_source_type_t;
 typedef void (^dispatch_block_t)(void);
 typedef void (*dispatch_function_t)(void*);
 
@@ -28,4 +36,11 @@ void dispatch_async_f(dispatch_queue_t queue, void* context, dispatch_function_t
 dispatch_time_t dispatch_time(dispatch_time_t when, int64_t delta) API_AVAILABLE(macos(10.6));
 void dispatch_after(dispatch_time_t when, dispatch_queue_t queue, dispatch_block_t block)
     API_AVAILABLE(macos(10.6));
+extern const struct dispatch_source_type_s _dispatch_source_type_signal;
+#define DISPATCH_SOURCE_TYPE_SIGNAL (&_dispatch_source_type_signal)
+dispatch_source_t dispatch_source_create(dispatch_source_type_t type, uintptr_t handle, uintptr_t mask,
+                                         dispatch_queue_t queue) API_AVAILABLE(macos(10.6));
+void dispatch_source_set_event_handler(dispatch_source_t source, dispatch_block_t handler)
+    API_AVAILABLE(macos(10.6));
+void dispatch_resume(dispatch_object_t object) API_AVAILABLE(macos(10.6));
 }
