@@ -1,8 +1,11 @@
 #include "start_url_properties.hpp"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "shell/diagnostics.hpp"
 #include "shell/navigation_policy.hpp"
 #include "shell/start_url.hpp"
 #include "stderr_capture.hpp"
@@ -60,6 +63,18 @@ bool on_allowed_host(std::string_view host) {
     return false;
 }
 
+// Whether a diagnostic line's `shown` part is `argument` as the shell promises to show it: whole when it
+// is at most the limit, otherwise a prefix of it of at most the limit followed by how many bytes were cut.
+bool shows(std::string_view shown, std::string_view argument) {
+    if (argument.size() <= shell::DIAGNOSTIC_ARGUMENT_LIMIT) return shown == argument;
+    constexpr std::string_view ellipsis = "\xE2\x80\xA6 (";  // U+2026, an ellipsis
+    const std::size_t marker = shown.rfind(ellipsis);
+    if (marker == std::string_view::npos || marker > shell::DIAGNOSTIC_ARGUMENT_LIMIT) return false;
+    const std::size_t cut = argument.size() - marker;
+    const std::string count = std::to_string(cut) + (cut == 1 ? " more byte)" : " more bytes)");
+    return argument.starts_with(shown.substr(0, marker)) && shown.substr(marker + ellipsis.size()) == count;
+}
+
 bool debug_on() noexcept { return true; }
 bool debug_off() noexcept { return false; }
 
@@ -80,10 +95,12 @@ Failure check_target(const url::Url& target, const std::optional<std::string>& s
         const bool allowed = policy(target);
         const std::string written = capture.finish();
         if (!allowed) return "the navigation policy refused " + std::string(target.href());
-        const std::string line = debug && !expected
-                                     ? "[marbleck-desktop] off-origin navigation: " + std::string(target.href()) + "\n"
-                                     : std::string();
-        if (written != line) {
+        const std::string prefix = "[marbleck-desktop] off-origin navigation: ";
+        const bool right = debug && !expected ? written.starts_with(prefix) && written.ends_with("\n") &&
+                                                    shows(std::string_view(written).substr(prefix.size(), written.size() - prefix.size() - 1),
+                                                          target.href())
+                                              : written.empty();
+        if (!right) {
             return "the navigation policy " + which + (debug ? " in debug mode" : "") + " wrote \"" + written +
                    "\" for " + std::string(target.href());
         }
