@@ -135,11 +135,12 @@ void CocoaWindow::request_new_window(NSURL* target, const WindowFeatures& featur
     // A target that is not a URL cannot be handed anywhere; the request is refused without asking.
     const auto parsed = parse_address(target);
     if (!parsed) return;
-    // A page can ask many times for one click (window.open in a loop).
-    if (!user_activity_.take_handoff(backend::UserActivity::Clock::now())) return;
+    // A page can ask many times for one click (window.open in a loop); an address refused for what it is
+    // spends nothing.
+    if (!user_activity_.may_hand_off(backend::UserActivity::Clock::now())) return;
     // No window is created whatever the answer: the caller refuses the request in WebKit.
     const auto callback = description_.on_new_window;
-    (void)callback(*parsed, features);
+    if (callback(*parsed, features) != NewWindowResponse::refuse) user_activity_.spend_handoff();
 }
 
 bool CocoaWindow::hand_off_navigation(NSURL* target) {
