@@ -51,7 +51,7 @@ void run() {
 
     toolkit::Builder builder = toolkit::Builder::with_defaults();
     builder.register_external_opener();
-    builder.setup(setup_hook(std::move(start.start_url), std::move(start.start_host)));
+    builder.setup(setup_hook(std::move(start.start_url), std::move(start.start_origin)));
 
     auto app = std::move(builder).build(std::move(context));
     if (!app) base::fatal("error while running the Marbleck desktop shell: " + app.error().describe());
