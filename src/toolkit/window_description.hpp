@@ -34,7 +34,9 @@ struct RememberedState {
 // A download that a page of the window is about to start.
 struct DownloadRequest {
     url::Url source;               // what would be saved
-    std::optional<url::Url> page;  // the main frame's committed document, if any yet
+    // The document that started it, in whichever frame: as much of its address as the engine tells (on
+    // GTK its origin at least, unless the page sends no referrer); none when it is not known.
+    std::optional<url::Url> page;
     bool user_acted = false;       // a click or key press in the window came shortly before
 };
 

@@ -156,7 +156,6 @@ bool CocoaWindow::is_drop_navigation(NSURL* target) {
 }
 
 void CocoaWindow::report_page_load(PageLoad kind, NSURL* document) {
-    if (kind == PageLoad::started) committed_page_ = document;
     if (!description_.on_page_load) return;
     // WebKit gives a URL for every committed document; one that does not parse cannot be reported.
     const auto parsed = parse_address(document);
@@ -174,11 +173,11 @@ bool CocoaWindow::allow_media_capture(NSURL* document, const MediaRequest& what)
     return callback(*parsed, what);
 }
 
-bool CocoaWindow::allow_download(NSURL* source) {
+bool CocoaWindow::allow_download(NSURL* source, NSURL* initiator) {
     if (!description_.on_download) return false;
     auto parsed = parse_address(source);
     if (!parsed) return false;
-    const DownloadRequest request{std::move(*parsed), parse_address(committed_page_),
+    const DownloadRequest request{std::move(*parsed), parse_address(initiator),
                                   user_activity_.acted_recently(backend::UserActivity::Clock::now())};
     const auto callback = description_.on_download;
     return callback(request);
