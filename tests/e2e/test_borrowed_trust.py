@@ -10,7 +10,8 @@ from harness.case import main  # noqa: E402
 from harness.pages import page  # noqa: E402
 from harness.server import Gate  # noqa: E402
 from product import EVENT_TIMEOUT  # noqa: E402
-from test_downloads import CONTENT, DownloadsTest, attachment, listing  # noqa: E402
+import test_downloads  # noqa: E402  (the module, so that its own tests are not run again here)
+from test_downloads import CONTENT, attachment, listing  # noqa: E402
 
 
 def saving_page(path):
@@ -24,7 +25,7 @@ def saving_page(path):
         }});""")
 
 
-class BorrowedTrustTest(DownloadsTest):
+class BorrowedTrustTest(test_downloads.DownloadsTest):
 
     def serve_on(self, server, name):
         """A held attachment `name` on `server`: the shell's refusal is seen as the connection WebKit closes."""

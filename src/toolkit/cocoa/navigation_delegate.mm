@@ -134,6 +134,7 @@ bool is_attachment(NSURLResponse* response) {
 - (void)webView:(WKWebView*)webView didFinishNavigation:(WKNavigation*)navigation {
     auto window = _window.lock();
     if (!window || [window->recovery() isRecoveryPage:navigation]) return;
+    [window->recovery() navigationFinished:navigation];
     window->report_page_load(toolkit::PageLoad::finished, webView.URL);
 }
 
