@@ -43,7 +43,9 @@ void run() {
     toolkit::Context context = built_in_context();
     // A second launch on the same website data hands over to the first before it reads anything of its own:
     // its MARBLECK_DESKTOP_URL is never looked at.
-    if (const toolkit::InstanceClaim claim = toolkit::claim_instance(context); !claim.first) {
+    if (const toolkit::InstanceClaim claim = toolkit::claim_instance(context); claim.unavailable) {
+        refuse_unclaimed_launch(*claim.unavailable);
+    } else if (!claim.first) {
         leave_to_running_instance(claim.handover);
     }
     // Then the start URL, so that the fallback line, when there is one, is the process's first output.
