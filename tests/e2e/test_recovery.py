@@ -136,7 +136,7 @@ def card_on_screen(image, window, colours):
 
 class HalfPageServer:
     """Answers every connection with 200, half of a page whose whole length it announced (enough to commit
-    it), then a reset: a broken server. Records when each connection came (monotonic time)."""
+    it), then a reset: a broken server. Records when each request's connection came (monotonic time)."""
 
     def __init__(self):
         self._socket = socket.socket()
@@ -153,24 +153,29 @@ class HalfPageServer:
             return list(self._times)
 
     def _serve(self):
-        body = SERVICE_PAGE + b"<!--" + b"x" * 65536 + b"-->"
         while True:
             try:
                 connection, _ = self._socket.accept()
             except OSError:
                 return
-            with self._lock:
-                self._times.append(time.monotonic())
-            try:
-                connection.settimeout(5)
-                connection.recv(65536)
+            # One thread a connection: one opened ahead of need, idle, must not hold back the next.
+            threading.Thread(target=self._answer, args=(connection, time.monotonic()), daemon=True).start()
+
+    def _answer(self, connection, arrived):
+        body = SERVICE_PAGE + b"<!--" + b"x" * 65536 + b"-->"
+        try:
+            connection.settimeout(30)
+            # A connection that carries no request is no try.
+            if connection.recv(65536).startswith(b"GET "):
+                with self._lock:
+                    self._times.append(arrived)
                 connection.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nCache-Control: no-store\r\n"
                                    + f"Content-Length: {len(body)}\r\n\r\n".encode() + body[:len(body) // 2])
                 # A reset, not an orderly close.
                 connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\x01\x00\x00\x00\x00\x00\x00\x00")
-            except OSError:
-                pass
-            connection.close()
+        except OSError:
+            pass
+        connection.close()
 
     def stop(self):
         self._socket.close()
