@@ -78,19 +78,19 @@ bool shows(std::string_view shown, std::string_view argument) {
 bool debug_on() noexcept { return true; }
 bool debug_off() noexcept { return false; }
 
-Failure check_target(const url::Url& target, const std::optional<std::string>& start_host) {
-    const std::optional<std::string_view> host_view =
-        start_host ? std::optional<std::string_view>(*start_host) : std::nullopt;
+Failure check_target(const url::Url& target, const std::optional<std::string>& start_origin) {
+    const std::optional<std::string_view> origin_view =
+        start_origin ? std::optional<std::string_view>(*start_origin) : std::nullopt;
     const bool expected = target.has_host() && ((target.scheme() == "https" && on_allowed_host(target.hostname())) ||
-                                                (start_host && target.hostname() == *start_host));
-    const std::string which = start_host ? "with start_host \"" + *start_host + "\"" : "without start_host";
-    if (shell::is_service_url(target, host_view) != expected) {
+                                                (start_origin && shell::origin_of(target) == *start_origin));
+    const std::string which = start_origin ? "with start_origin \"" + *start_origin + "\"" : "without start_origin";
+    if (shell::is_service_url(target, origin_view) != expected) {
         return "is_service_url(" + std::string(target.href()) + ") " + which + " is not " +
                (expected ? "true" : "false");
     }
 
     for (const bool debug : {true, false}) {
-        const shell::NavigationPolicy policy(start_host, debug ? &debug_on : &debug_off);
+        const shell::NavigationPolicy policy(start_origin, debug ? &debug_on : &debug_off);
         StderrCapture capture;
         const bool allowed = policy(target);
         const std::string written = capture.finish();
@@ -154,17 +154,18 @@ Failure check_start_url_properties(std::string_view bytes) {
     if (written != expected_line) return "resolve_start_url wrote \"" + written + "\", not \"" + expected_line + "\"";
 
     const url::Url& start = resolved.start_url;
-    if (start.has_host() != resolved.start_host.has_value() ||
-        (resolved.start_host && *resolved.start_host != start.hostname())) {
-        return "start_host disagrees with the start URL's host";
+    if (resolved.start_origin != shell::origin_of(start)) return "start_origin is not the start URL's origin";
+    if (resolved.start_origin &&
+        *resolved.start_origin != std::string(start.scheme()) + "://" + std::string(start.host())) {
+        return "start_origin is not the start URL's scheme, host and port";
     }
     if (auto failure = check_url_record(start)) return "start URL: " + *failure;
-    if (auto failure = check_target(start, resolved.start_host)) return "start URL as a target: " + *failure;
+    if (auto failure = check_target(start, resolved.start_origin)) return "start URL as a target: " + *failure;
 
     if (c.target) {
         const auto target = url::parse(*c.target);
         if (target) {
-            if (auto failure = check_target(*target, resolved.start_host)) return failure;
+            if (auto failure = check_target(*target, resolved.start_origin)) return failure;
             if (auto failure = check_target(*target, std::nullopt)) return failure;
         }
     }

@@ -43,7 +43,9 @@ void run() {
     toolkit::Context context = built_in_context();
     // A second launch on the same website data hands over to the first before it reads anything of its own:
     // its MARBLECK_DESKTOP_URL is never looked at.
-    if (const toolkit::InstanceClaim claim = toolkit::claim_instance(context); !claim.first) {
+    if (const toolkit::InstanceClaim claim = toolkit::claim_instance(context); claim.unavailable) {
+        refuse_unclaimed_launch(*claim.unavailable);
+    } else if (!claim.first) {
         leave_to_running_instance(claim.handover);
     }
     // Then the start URL, so that the fallback line, when there is one, is the process's first output.
@@ -51,7 +53,7 @@ void run() {
 
     toolkit::Builder builder = toolkit::Builder::with_defaults();
     builder.register_external_opener();
-    builder.setup(setup_hook(std::move(start.start_url), std::move(start.start_host)));
+    builder.setup(setup_hook(std::move(start.start_url), std::move(start.start_origin)));
 
     auto app = std::move(builder).build(std::move(context));
     if (!app) base::fatal("error while running the Marbleck desktop shell: " + app.error().describe());

@@ -33,16 +33,16 @@ void paint_and_follow(toolkit::Window main) {
 
 }  // namespace
 
-toolkit::SetupHook setup_hook(url::Url start_url, std::optional<std::string> start_host) {
-    return setup_hook(std::move(start_url), std::move(start_host),
+toolkit::SetupHook setup_hook(url::Url start_url, std::optional<std::string> start_origin) {
+    return setup_hook(std::move(start_url), std::move(start_origin),
                       [](toolkit::AppHandle app) { return start_boot_timer(std::move(app)); });
 }
 
-toolkit::SetupHook setup_hook(url::Url start_url, std::optional<std::string> start_host, BootTimerStart start_timer) {
-    return [start_url = std::move(start_url), start_host = std::move(start_host),
+toolkit::SetupHook setup_hook(url::Url start_url, std::optional<std::string> start_origin, BootTimerStart start_timer) {
+    return [start_url = std::move(start_url), start_origin = std::move(start_origin),
             start_timer = std::move(start_timer)](toolkit::AppHandle& app) -> toolkit::Result<> {
         toolkit::AppHandle handoff_app = app;
-        std::optional<std::string> policy_host = start_host;
+        std::optional<std::string> policy_origin = start_origin;
 
         // `splash` first, so the boot screen is up before the service starts loading.
         if (auto splash = app.create_window(splash_window()); !splash) {
@@ -54,7 +54,7 @@ toolkit::SetupHook setup_hook(url::Url start_url, std::optional<std::string> sta
 
         // The script and callbacks are part of the description, so they are in place for the first navigation.
         if (auto main = app.create_window(
-                main_window(start_url, std::move(marker), std::move(policy_host), std::move(handoff_app)));
+                main_window(start_url, std::move(marker), std::move(policy_origin), std::move(handoff_app)));
             !main) {
             return base::Unexpected<toolkit::Error>{std::move(main).error()};
         }

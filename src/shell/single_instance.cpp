@@ -19,4 +19,13 @@ void leave_to_running_instance(const toolkit::Result<>& handover) {
     _exit(0);
 }
 
+void refuse_unclaimed_launch(const std::string& why) {
+    write_diagnostic(
+        "[marbleck-desktop] cannot tell whether Marbleck is already running on its website data, so it does not "
+        "start: {}",
+        why);
+    std::fflush(nullptr);
+    _exit(1);
+}
+
 }  // namespace shell

@@ -1,6 +1,8 @@
 #pragma once
 // A launch on website data that another Marbleck already uses leaves the user with that one.
 
+#include <string>
+
 #include "toolkit/error.hpp"
 
 namespace shell {
@@ -8,5 +10,9 @@ namespace shell {
 // Ends a launch that found Marbleck already running, with status 0. When the hand-over to the running one
 // failed, one line says so first.
 [[noreturn]] void leave_to_running_instance(const toolkit::Result<>& handover);
+
+// Ends a launch whose claim on its website data could not be tried, with one line naming why and status 1:
+// running beside another instance on the same data would damage it.
+[[noreturn]] void refuse_unclaimed_launch(const std::string& why);
 
 }  // namespace shell

@@ -2,14 +2,14 @@
 
 #include "base/fatal.hpp"
 #include "shell/diagnostics.hpp"
+#include "shell/navigation_policy.hpp"
 
 namespace shell {
 namespace {
 
-StartUrl with_host(url::Url start_url) {
-    std::optional<std::string> start_host;
-    if (start_url.has_host()) start_host.emplace(start_url.hostname());
-    return StartUrl{std::move(start_url), std::move(start_host)};
+StartUrl with_origin(url::Url start_url) {
+    std::optional<std::string> start_origin = origin_of(start_url);
+    return StartUrl{std::move(start_url), std::move(start_origin)};
 }
 
 }  // namespace
@@ -25,15 +25,15 @@ url::Url parse_default_start_url(std::string_view text) {
 
 StartUrl resolve_start_url(const Environment& environment) {
     const auto candidate = text_variable(environment, START_URL_VARIABLE);
-    if (!candidate) return with_host(parse_default_start_url(DEFAULT_START_URL));
+    if (!candidate) return with_origin(parse_default_start_url(DEFAULT_START_URL));
 
     auto parsed = url::parse(*candidate);
-    if (parsed) return with_host(std::move(*parsed));
+    if (parsed) return with_origin(std::move(*parsed));
 
     // The rejected value is not repeated: it may hold anything the environment carried.
     write_diagnostic("[marbleck-desktop] MARBLECK_DESKTOP_URL is not a URL ({}); opening {} instead",
                      url::describe(parsed.error()), DEFAULT_START_URL);
-    return with_host(parse_default_start_url(DEFAULT_START_URL));
+    return with_origin(parse_default_start_url(DEFAULT_START_URL));
 }
 
 StartUrl resolve_start_url() {

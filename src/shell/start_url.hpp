@@ -16,7 +16,7 @@ inline constexpr const char* START_URL_VARIABLE = "MARBLECK_DESKTOP_URL";
 
 struct StartUrl {
     url::Url start_url;
-    std::optional<std::string> start_host;  // the serialised host, or none when the URL has none
+    std::optional<std::string> start_origin;  // see origin_of; none when the URL's origin is opaque
 };
 
 // Reads the process environment once. An override that is absent or not UTF-8 gives the default

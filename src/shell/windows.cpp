@@ -35,7 +35,7 @@ toolkit::WindowDescription splash_window() {
 }
 
 toolkit::WindowDescription main_window(url::Url start_url, std::string marker_script,
-                                       std::optional<std::string> start_host, toolkit::AppHandle app) {
+                                       std::optional<std::string> start_origin, toolkit::AppHandle app) {
     toolkit::WindowDescription main;
     main.label = MAIN_LABEL;
     main.content = std::move(start_url);
@@ -48,9 +48,9 @@ toolkit::WindowDescription main_window(url::Url start_url, std::string marker_sc
     main.transparent = false;
     main.visible = false;
     main.document_start_script = std::move(marker_script);
-    main.on_media_permission = MediaPermission(start_host);
-    main.on_download = DownloadPolicy(start_host);
-    main.on_navigation = NavigationPolicy(std::move(start_host));
+    main.on_media_permission = MediaPermission(start_origin);
+    main.on_download = DownloadPolicy(start_origin);
+    main.on_navigation = NavigationPolicy(std::move(start_origin));
     main.on_new_window = new_window_handoff(std::move(app));
     main.on_page_load = reveal_on_page_load;
     main.recovery_page = toolkit::PackagedPath{"recovery.html"};

@@ -18,10 +18,10 @@ inline constexpr std::string_view SPLASH_LABEL = "splash";
 toolkit::WindowDescription splash_window();
 
 // The service's window, created hidden while it loads start_url, with the marker script at document
-// start and its callbacks: the navigation policy (its own copy of start_host), the new-window hand-off
+// start and its callbacks: the navigation policy (its own copy of start_origin), the new-window hand-off
 // (its own handle to app), the reveal on a finished page load, and the media-capture answer (another
-// copy of start_host).
+// copy of start_origin).
 toolkit::WindowDescription main_window(url::Url start_url, std::string marker_script,
-                                       std::optional<std::string> start_host, toolkit::AppHandle app);
+                                       std::optional<std::string> start_origin, toolkit::AppHandle app);
 
 }  // namespace shell

@@ -1,6 +1,9 @@
 #pragma once
 // One instance of the application per website-data folder.
 
+#include <optional>
+#include <string>
+
 #include "toolkit/builder.hpp"
 #include "toolkit/error.hpp"
 
@@ -12,6 +15,9 @@ struct InstanceClaim {
     bool first = true;
     // When not first: whether that process was asked to bring its shown windows to the front.
     Result<> handover;
+    // Set when the claim could not be tried at all (the lock is not a plain file, the folder is read-only):
+    // why, in one line. Then no one can tell whether another process uses the website data.
+    std::optional<std::string> unavailable;
 };
 
 // Implemented by the one backend linked into the program. Main thread, once, before the build. The first

@@ -21,7 +21,9 @@ struct Size {
 
 enum class PageLoad : std::uint8_t { started, finished };
 
-enum class NewWindowResponse : std::uint8_t { allow, deny };
+// `refuse`: denied for what the address is, before anything was handed anywhere; the click or key press
+// that made the request may still hand off another.
+enum class NewWindowResponse : std::uint8_t { allow, deny, refuse };
 
 // What a page asked for in its window-open call; the toolkit passes it on, callers may ignore it.
 struct WindowFeatures {

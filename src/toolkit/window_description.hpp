@@ -34,9 +34,11 @@ struct RememberedState {
 // A download that a page of the window is about to start.
 struct DownloadRequest {
     url::Url source;               // what would be saved
-    std::optional<url::Url> page;  // the main frame's committed document, if any yet
-    bool user_acted = false;       // a click or key press came shortly before and has started no more
-                                   // than a few downloads yet (backend::DownloadsPerAction)
+    // The document that started it, in whichever frame: as much of its address as the engine tells (on
+    // GTK its origin at least, unless the page sends no referrer); none when it is not known.
+    std::optional<url::Url> page;
+    bool user_acted = false;  // a click or key press came shortly before and has started no more than a
+                              // few downloads yet (backend::DownloadsPerAction)
 };
 
 struct WindowDescription {

@@ -237,14 +237,15 @@ class HostLessStartUrlDebugTest(ShellTestCase):
         self.windows.request_close(main_window.id)
         self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
 
-    def test_file_url_has_an_empty_host_which_is_start_host(self):
-        # A file URL's host is empty, not null, so start_host is "" and every file URL is on it.
+    def test_file_url_has_no_origin_so_its_navigation_is_off_origin(self):
+        # A file URL's origin is opaque: no file is the service, the start URL's own included.
         shell = self.launch("file:///etc/passwd", debug="1")
+        line = f"{DIAGNOSTIC_PREFIX}off-origin navigation: file:///etc/passwd"
+        shell.wait_diagnostic(line, LAUNCH_TIMEOUT)
         main_window = self.windows.wait_window(BEFORE_THE_TIMER, viewable=True, **MAIN)
-        self.assertEqual(shell.diagnostics(), [])
+        self.assertEqual(shell.diagnostics(), [line])
         self.windows.request_close(main_window.id)
         self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
-
 
 if __name__ == "__main__":
     main()

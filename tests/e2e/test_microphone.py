@@ -94,6 +94,22 @@ class MicrophoneTest(ShellTestCase):
         self.assertEqual(elsewhere.host, f"localhost:{server.port}")
         self.assertEqual(elsewhere.data, {"elsewhere": "NotAllowedError"})
 
+    def test_the_start_host_on_another_port_or_scheme_is_not_the_service(self):
+        # Plain http on the start host, one port along: anyone on the path could have written this page.
+        server = self.server()
+        other = self.server()
+        server.add("/", page(ASK + f"""
+            addEventListener("load", () => whenVisible(async () => {{
+                report(await ask("start", {{audio: true}}));
+                location.href = {other.url("/elsewhere")!r};
+            }}));"""))
+        other.add("/elsewhere", page(ASK + """
+            addEventListener("load", () => whenVisible(async () => report(await ask("elsewhere", {audio: true}))));"""))
+        self.launch(server.url("/"))
+        self.assertEqual(server.wait_report(lambda data: "start" in data, LAUNCH_TIMEOUT).data["start"], "granted")
+        elsewhere = other.wait_report(lambda data: "elsewhere" in data, LAUNCH_TIMEOUT)
+        self.assertEqual(elsewhere.data, {"elsewhere": "NotAllowedError"})
+
 
 if __name__ == "__main__":
     main()

@@ -1,6 +1,6 @@
 """The debug switch: with MARBLECK_DESKTOP_DEBUG on, one "off-origin navigation" line for each
-navigation of main (frames included) that leaves the service; the start URL's host counts as the
-service on any port and scheme. With the switch off, no such line at all."""
+navigation of main (frames included) that leaves the service; of the start URL's host, only its own
+origin (scheme, host and port) is the service. With the switch off, no such line at all."""
 
 import os
 import sys
@@ -22,7 +22,8 @@ class NavigationDebugTest(ShellTestCase):
         127.0.0.2, then move main to plain http on localhost; return (shell, the URLs that leave
         the service, the off-origin lines written)."""
         start = self.server()
-        same_host = self.server()           # start_host, another port
+        self.start_origin = start.url("")
+        same_host = self.server()           # the start host, another port
         other_host = self.server("127.0.0.2")
         same_host.add("/frame", page(body="same host"))
         other_host.add("/frame", page(body="other host"))
@@ -40,16 +41,17 @@ class NavigationDebugTest(ShellTestCase):
         other_host.wait_request("/frame", EVENT_TIMEOUT)
         self.assertEqual(start.requests_for("/second")[0].host, f"localhost:{start.port}")
         lines = [line for line in shell.diagnostics() if line.startswith(OFF_ORIGIN)]
-        return shell, [other_host.url("/frame"), localhost], lines
+        return shell, frames + [localhost], lines
 
     def test_switch_on_reports_each_navigation_off_the_service(self):
         _, leaving, lines = self.navigate("1")
+        start_origin = self.start_origin
         targets = [line[len(OFF_ORIGIN):] for line in lines]
         for url in leaving:
             self.assertEqual(targets.count(url), 1, f"one line for {url} (lines: {lines})")
         for target in targets:
             host = urllib.parse.urlsplit(target).hostname
-            self.assertNotEqual(host, "127.0.0.1", f"start_host is the service on any port and scheme: {target}")
+            self.assertFalse(target.startswith(start_origin + "/"), f"the start URL's origin is the service: {target}")
             # Besides the two, only navigations without a host (about:blank, say) may be reported.
             self.assertTrue(target in leaving or host is None, f"unexpected line for {target}")
 

@@ -134,6 +134,53 @@ def card_on_screen(image, window, colours):
     return column - 20, top, top + longest
 
 
+class HalfPageServer:
+    """Answers every connection with 200, half of a page whose whole length it announced (enough to commit
+    it), then a reset: a broken server. Records when each request's connection came (monotonic time)."""
+
+    def __init__(self):
+        self._socket = socket.socket()
+        self._socket.bind(("127.0.0.1", 0))
+        self._socket.listen(16)
+        self.url = f"http://127.0.0.1:{self._socket.getsockname()[1]}/"
+        self._lock = threading.Lock()
+        self._times = []
+        self._thread = threading.Thread(target=self._serve, daemon=True)
+        self._thread.start()
+
+    def connections(self):
+        with self._lock:
+            return list(self._times)
+
+    def _serve(self):
+        while True:
+            try:
+                connection, _ = self._socket.accept()
+            except OSError:
+                return
+            # One thread a connection: one opened ahead of need, idle, must not hold back the next.
+            threading.Thread(target=self._answer, args=(connection, time.monotonic()), daemon=True).start()
+
+    def _answer(self, connection, arrived):
+        body = SERVICE_PAGE + b"<!--" + b"x" * 65536 + b"-->"
+        try:
+            connection.settimeout(30)
+            # A connection that carries no request is no try.
+            if connection.recv(65536).startswith(b"GET "):
+                with self._lock:
+                    self._times.append(arrived)
+                connection.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nCache-Control: no-store\r\n"
+                                   + f"Content-Length: {len(body)}\r\n\r\n".encode() + body[:len(body) // 2])
+                # A reset, not an orderly close.
+                connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\x01\x00\x00\x00\x00\x00\x00\x00")
+        except OSError:
+            pass
+        connection.close()
+
+    def stop(self):
+        self._socket.close()
+
+
 class RecoveryTest(ShellTestCase):
     xsettings = LIGHT_THEME
 
@@ -199,6 +246,17 @@ class RecoveryTest(ShellTestCase):
         service.serve()
         wait_for(service.served, LONGEST_RETRY + EVENT_TIMEOUT, "the service's page to be asked for again")
         wait_for(lambda: self.shows_service(window), EVENT_TIMEOUT, "the service's page in main")
+
+    def test_a_page_cut_off_after_its_commit_is_retried_ever_later(self):
+        server = HalfPageServer()
+        self.addCleanup(server.stop)
+        self.launch(server.url)
+        times = wait_for(lambda: (lambda found: found if len(found) >= 4 else None)(server.connections()),
+                         LONGEST_RETRY + EVENT_TIMEOUT, "four tries of the page")
+        gaps = [later - earlier for earlier, later in zip(times, times[1:])]
+        # Delays of 2, 4 and 8 s: the third try waits twice the first at least, however slow the machine. A
+        # delay that starts again at each commit keeps them equal.
+        self.assertGreater(gaps[2], 2 * gaps[0], f"the gaps between the tries: {gaps}")
 
     def test_retry_loads_the_service_at_once(self):
         service = LateService(reset_first=True)

@@ -98,6 +98,32 @@ class SingleInstanceTest(ShellTestCase):
         self.assertEqual(main_window.pid, again.pid)
         self.assertEqual(again.diagnostics(), [])
 
+    def test_a_lock_that_cannot_be_taken_gets_one_line_and_no_window(self):
+        data = os.path.join(self.profile.data_home, "marbleck-desktop")
+        target = os.path.join(self.workdir, "made-through-the-link")
+        cases = {
+            "the lock is a folder": lambda lock: os.makedirs(lock),
+            "the lock is a dangling link": lambda lock: os.symlink(target, lock),
+        }
+        for name, make in cases.items():
+            with self.subTest(name):
+                os.makedirs(data, exist_ok=True)
+                lock = os.path.join(data, "instance.lock")
+                make(lock)
+                server = self.server()
+                server.add("/", page(body="service"))
+                shell = self.launch(server.url("/"), name=name)
+                self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 1)
+                lines = shell.diagnostics()
+                self.assertEqual(len(lines), 1, lines)
+                self.assertTrue(lines[0].startswith(
+                    "[marbleck-desktop] cannot tell whether Marbleck is already running on its website data, so "
+                    f"it does not start: cannot open {lock}: "), lines)
+                self.assertEqual(self.windows.find(**MAIN), [])
+                self.assertEqual(server.requests_for("/"), [])
+                self.assertFalse(os.path.lexists(target), "nothing made where the link points")
+                (os.rmdir if os.path.isdir(lock) and not os.path.islink(lock) else os.remove)(lock)
+
     def test_other_website_data_runs_beside(self):
         server, first, _ = self.revealed()
         other = self.launch(server.url("/second"), profile=Profile(os.path.join(self.workdir, "other")),

@@ -81,7 +81,8 @@ InstanceLockAttempt try_instance_lock(const std::string& folder) {
     if (!make_folders(folder, error))
         return {LockUnavailable{describe_errno("cannot make " + folder, error)}};
     const std::string path = folder + "/" + INSTANCE_LOCK_FILE;
-    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // A link in the lock's place is refused, not followed: a dangling one would make its target.
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0) return {LockUnavailable{describe_errno("cannot open " + path, errno)}};
 
     struct stat status {};

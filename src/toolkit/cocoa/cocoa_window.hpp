@@ -53,8 +53,9 @@ public:
     bool is_drop_navigation(NSURL* target);
     void report_page_load(PageLoad kind, NSURL* document);
     bool allow_media_capture(NSURL* document, const MediaRequest& what);
-    // Asks the download callback about a download from `source`; refused without one.
-    bool allow_download(NSURL* source);
+    // Asks the download callback about a download from `source` that the document at `initiator` (the
+    // frame's that started it) asked for; refused without a callback.
+    bool allow_download(NSURL* source, NSURL* initiator);
     // The window's ToolkitDownloadDelegate (macOS 11.3 and later), which saves the downloads it allows.
     id downloads() const noexcept { return downloads_; }
     void deliver(const WindowEvent& event);
@@ -96,7 +97,6 @@ private:
     ToolkitUserActivityMonitor* activity_monitor_ = nil;
     ToolkitDownloadStrip* download_strip_ = nil;
     id downloads_ = nil;           // a ToolkitDownloadDelegate; WKDownload holds its delegate weakly
-    NSURL* committed_page_ = nil;  // the main frame's document
     backend::UserActivity user_activity_;
     backend::DownloadsPerAction downloads_per_action_;
     backend::DropGuard drops_;

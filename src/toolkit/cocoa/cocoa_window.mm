@@ -135,11 +135,12 @@ void CocoaWindow::request_new_window(NSURL* target, const WindowFeatures& featur
     // A target that is not a URL cannot be handed anywhere; the request is refused without asking.
     const auto parsed = parse_address(target);
     if (!parsed) return;
-    // A page can ask many times for one click (window.open in a loop).
-    if (!user_activity_.take_handoff(backend::UserActivity::Clock::now())) return;
+    // A page can ask many times for one click (window.open in a loop); an address refused for what it is
+    // spends nothing.
+    if (!user_activity_.may_hand_off(backend::UserActivity::Clock::now())) return;
     // No window is created whatever the answer: the caller refuses the request in WebKit.
     const auto callback = description_.on_new_window;
-    (void)callback(*parsed, features);
+    if (callback(*parsed, features) != NewWindowResponse::refuse) user_activity_.spend_handoff();
 }
 
 bool CocoaWindow::hand_off_navigation(NSURL* target) {
@@ -155,7 +156,6 @@ bool CocoaWindow::is_drop_navigation(NSURL* target) {
 }
 
 void CocoaWindow::report_page_load(PageLoad kind, NSURL* document) {
-    if (kind == PageLoad::started) committed_page_ = document;
     if (!description_.on_page_load) return;
     // WebKit gives a URL for every committed document; one that does not parse cannot be reported.
     const auto parsed = parse_address(document);
@@ -173,11 +173,11 @@ bool CocoaWindow::allow_media_capture(NSURL* document, const MediaRequest& what)
     return callback(*parsed, what);
 }
 
-bool CocoaWindow::allow_download(NSURL* source) {
+bool CocoaWindow::allow_download(NSURL* source, NSURL* initiator) {
     if (!description_.on_download) return false;
     auto parsed = parse_address(source);
     if (!parsed) return false;
-    const DownloadRequest request{std::move(*parsed), parse_address(committed_page_),
+    const DownloadRequest request{std::move(*parsed), parse_address(initiator),
                                   downloads_per_action_.take(user_activity_, backend::UserActivity::Clock::now())};
     const auto callback = description_.on_download;
     return callback(request);

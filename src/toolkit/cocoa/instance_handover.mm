@@ -103,9 +103,11 @@ InstanceClaim claim_instance(const Context& context) {
         if (!folder) return {};
         auto attempt = backend::try_instance_lock(*folder);
         if (auto* held = std::get_if<backend::HeldElsewhere>(&attempt.outcome)) {
-            return {false, cocoa::ask_first_to_present(identifier, *held)};
+            return {false, cocoa::ask_first_to_present(identifier, *held), std::nullopt};
         }
-        // A lock that cannot be tried leaves the launch to run as it would without one.
+        if (auto* unavailable = std::get_if<backend::LockUnavailable>(&attempt.outcome)) {
+            return {true, {}, unavailable->description};
+        }
         if (auto* lock = std::get_if<backend::InstanceLock>(&attempt.outcome)) {
             auto& first = cocoa::first_instance();
             first.emplace(cocoa::FirstInstance{std::move(*lock), nil, nullptr});

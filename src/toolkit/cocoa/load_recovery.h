@@ -24,6 +24,8 @@
 - (BOOL)isRecoveryPage:(WKNavigation*)navigation;
 - (void)navigationStarted:(WKNavigation*)navigation;
 - (void)navigationCommitted:(WKNavigation*)navigation;
+// A page loaded to its end: the delays of the retries start again.
+- (void)navigationFinished:(WKNavigation*)navigation;
 // YES when the failure is answered with the recovery page.
 - (BOOL)navigationFailed:(NSError*)error;
 // YES when the action is a reload of the recovery page (its Retry or Reload button): it is cancelled and

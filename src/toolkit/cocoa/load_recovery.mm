@@ -65,6 +65,7 @@ std::string host_of(NSURL* address) {
     NSURL* _address;              // the page the window has, or the one that failed
     WKNavigation* _recoveryPage;  // the navigation of the recovery page on show, if any
     NSUInteger _retryGeneration;  // a scheduled retry runs only while this is unchanged
+    NSUInteger _earlyGeneration;  // likewise for the retry a network change brought forward
     BOOL _retryPending;
     BOOL _committed;  // a page (not the recovery page) has committed
     nw_path_monitor_t _monitor;
@@ -102,7 +103,25 @@ std::string host_of(NSURL* address) {
         _pathSeen = YES;
         return;
     }
-    if (status == nw_path_status_satisfied && _retryPending) [self retry];
+    if (status != nw_path_status_satisfied || !_retryPending) return;
+    // Each change moves the early retry on, so a network that flaps is waited out.
+    const auto now = toolkit::backend::PageRecovery::Clock::now();
+    const auto early = _recovery.network_changed(now);
+    const NSUInteger generation = ++_earlyGeneration;
+    if (!early) return;
+    const auto delay = std::chrono::ceil<std::chrono::milliseconds>(*early - now);
+    __weak ToolkitLoadRecovery* weakSelf = self;
+    dispatch_after(dispatch_time(DISPATCH_TIME_NOW, static_cast<int64_t>(delay.count()) * NSEC_PER_MSEC),
+                   dispatch_get_main_queue(), ^{
+                     ToolkitLoadRecovery* recovery = weakSelf;
+                     if (recovery != nil) [recovery retryEarlyIfStill:generation];
+                   });
+}
+
+- (void)retryEarlyIfStill:(NSUInteger)generation {
+    if (!_retryPending || generation != _earlyGeneration) return;
+    _recovery.early_retry_made();
+    [self retry];
 }
 
 - (void)invalidate {
@@ -124,9 +143,12 @@ std::string host_of(NSURL* address) {
     if ([self isRecoveryPage:navigation]) return;
     _recoveryPage = nil;
     _committed = YES;
-    _recovery.page_committed();
     WKWebView* view = _view;
     if (view.URL != nil) _address = view.URL;
+}
+
+- (void)navigationFinished:(WKNavigation*)navigation {
+    if (![self isRecoveryPage:navigation]) _recovery.page_loaded();
 }
 
 - (BOOL)navigationFailed:(NSError*)error {
@@ -136,7 +158,7 @@ std::string host_of(NSURL* address) {
     if (failed != nil) _address = failed;
     if (_address == nil) return NO;
     [self show:*page];
-    [self retryAfter:_recovery.load_failed()];
+    [self retryAfter:_recovery.load_failed(toolkit::backend::PageRecovery::Clock::now())];
     return YES;
 }
 
@@ -195,6 +217,7 @@ std::string host_of(NSURL* address) {
 - (void)cancelRetry {
     _retryPending = NO;
     ++_retryGeneration;
+    ++_earlyGeneration;
 }
 
 - (void)retry {

@@ -106,10 +106,14 @@ bool is_attachment(NSURLResponse* response) {
     [self takeDownload:download];
 }
 
-// A download the window refuses is cancelled before it has a destination, so nothing reaches the disk.
+// A download the window refuses is cancelled before it has a destination, so nothing reaches the disk. It is
+// judged by the document that started it, which the request's Referer names (WebKit tells the frame only
+// from macOS 15.2); without one, no document is judged.
 - (void)takeDownload:(WKDownload*)download API_AVAILABLE(macos(11.3)) {
     auto window = _window.lock();
-    if (!window || !window->allow_download(download.originalRequest.URL)) {
+    NSString* referer = [download.originalRequest valueForHTTPHeaderField:@"Referer"];
+    NSURL* initiator = referer != nil ? [NSURL URLWithString:referer] : nil;
+    if (!window || !window->allow_download(download.originalRequest.URL, initiator)) {
         [download cancel:nil];
         return;
     }
@@ -130,6 +134,7 @@ bool is_attachment(NSURLResponse* response) {
 - (void)webView:(WKWebView*)webView didFinishNavigation:(WKNavigation*)navigation {
     auto window = _window.lock();
     if (!window || [window->recovery() isRecoveryPage:navigation]) return;
+    [window->recovery() navigationFinished:navigation];
     window->report_page_load(toolkit::PageLoad::finished, webView.URL);
 }
 

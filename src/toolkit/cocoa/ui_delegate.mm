@@ -73,9 +73,8 @@ toolkit::WindowFeatures features_of(WKWindowFeatures* features) {
     toolkit::cocoa::show_open_panel(webView.window, parameters, completionHandler);
 }
 
-// The request names the frame's origin; the callback is asked with the main frame's document, as on Linux,
-// where WebKit gives no origin at all. A frame of another origin only gets here when that document
-// delegated capture to it.
+// The callback judges the document of the frame that asks, not the main frame's: a frame of another origin
+// gets here when the main document delegated capture to it, and is still not the service.
 - (void)webView:(WKWebView*)webView
     requestMediaCapturePermissionForOrigin:(WKSecurityOrigin*)origin
                           initiatedByFrame:(WKFrameInfo*)frame
@@ -96,7 +95,7 @@ toolkit::WindowFeatures features_of(WKWindowFeatures* features) {
             break;
     }
     auto window = _window.lock();
-    const bool granted = window && window->allow_media_capture(webView.URL, what);
+    const bool granted = window && window->allow_media_capture(frame.request.URL, what);
     decisionHandler(granted ? WKPermissionDecisionGrant : WKPermissionDecisionDeny);
 }
 

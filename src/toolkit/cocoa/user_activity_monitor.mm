@@ -28,7 +28,9 @@ bool is_on_view(NSEvent* event, NSView* view) {
         __weak NSView* weakView = view;
         NSEvent* (^note)(NSEvent*) = ^NSEvent*(NSEvent* event) {
             NSView* watched = weakView;
-            if (watched != nil && is_on_view(event, watched)) {
+            // A key held down repeats its key-down; only the first press is an action.
+            const bool repeat = event.type == NSEventTypeKeyDown && event.isARepeat;
+            if (watched != nil && !repeat && is_on_view(event, watched)) {
                 activity->note_action(toolkit::backend::UserActivity::Clock::now());
             }
             return event;

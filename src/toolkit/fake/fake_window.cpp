@@ -33,10 +33,9 @@ std::shared_ptr<FakeApp> FakeWindow::app() const { return app_.lock(); }
 Window FakeWindow::self() { return Window(shared_from_this()); }
 
 bool FakeWindow::fire_page_load(PageLoad kind, const url::Url& document) {
-    if (alive_ && kind == PageLoad::started) {
-        document_ = document;
-        recovery_.page_committed();
-    }
+    if (alive_ && kind == PageLoad::started) document_ = document;
+    // A page that commits and then fails is no loaded page: only its finish starts the retry delays again.
+    if (alive_ && kind == PageLoad::finished) recovery_.page_loaded();
     if (!alive_ || !description_.on_page_load) return false;
     Window window = self();
     description_.on_page_load(window, kind, document);
@@ -57,7 +56,7 @@ void FakeWindow::fail_load(const url::Url& target, backend::LoadError error) {
     if (!app) return;
     app->record("recovery " + description_.label + " " + std::string(backend::state_name(*page)) + " " +
                 std::string(target.href()));
-    app->record("retry " + description_.label + " " + std::to_string(recovery_.load_failed().count()) + "ms");
+    app->record("retry " + description_.label + " " + std::to_string(recovery_.load_failed(backend::PageRecovery::Clock::now()).count()) + "ms");
 }
 
 void FakeWindow::end_web_process(backend::PageRecovery::Clock::time_point at) {

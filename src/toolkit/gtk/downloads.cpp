@@ -39,6 +39,16 @@ base::Expected<std::string, std::string> folder_for_downloads() {
     return *folder;
 }
 
+// WebKitGTK tells neither the frame nor the document that started a download; the request's Referer names
+// that document (a link's, a form's, the one that set a frame's address), not the main frame's. The engine
+// sets it and a page can only shorten it (to its origin, or to nothing, when none is judged).
+std::optional<url::Url> initiator(WebKitURIRequest* request) {
+    SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request);
+    const char* referer = headers != nullptr ? soup_message_headers_get_one(headers, "Referer") : nullptr;
+    if (referer == nullptr) return std::nullopt;
+    return parse_uri(referer);
+}
+
 // libsoup hands WebKit the decoded body, so a Content-Length counts other bytes when the body was encoded.
 bool arrived_whole(WebKitDownload* download) {
     WebKitURIResponse* response = webkit_download_get_response(download);
@@ -80,8 +90,7 @@ Downloads::Downloads(WebKitWebContext* context, WebKitWebView* view, GtkBox* con
       callback_(std::move(callback)),
       activity_(activity),
       strip_(content_box, opener_of(std::move(app))),
-      download_started_(context, "download-started", G_CALLBACK(on_download_started), this),
-      load_changed_(view, "load-changed", G_CALLBACK(on_load_changed), this) {}
+      download_started_(context, "download-started", G_CALLBACK(on_download_started), this) {}
 
 Downloads::~Downloads() {
     release();
@@ -89,7 +98,6 @@ Downloads::~Downloads() {
 
 void Downloads::release() {
     download_started_.disconnect();
-    load_changed_.disconnect();
     for (auto& transfer : transfers_) {
         transfer.decide_destination.disconnect();
         transfer.received_data.disconnect();
@@ -119,16 +127,12 @@ void Downloads::on_download_started(WebKitWebContext*, WebKitDownload* download,
     }
 }
 
-void Downloads::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
-    if (event == WEBKIT_LOAD_COMMITTED)
-        static_cast<Downloads*>(self)->page_ = parse_uri(webkit_web_view_get_uri(view));
-}
-
 bool Downloads::allowed(WebKitDownload* download) {
     if (!callback_) return false;
-    auto source = parse_uri(webkit_uri_request_get_uri(webkit_download_get_request(download)));
+    WebKitURIRequest* asked = webkit_download_get_request(download);
+    auto source = parse_uri(webkit_uri_request_get_uri(asked));
     if (!source) return false;
-    const DownloadRequest request{std::move(*source), page_,
+    const DownloadRequest request{std::move(*source), initiator(asked),
                                   per_action_.take(activity_, backend::UserActivity::Clock::now())};
     const auto callback = callback_;
     return callback(request);

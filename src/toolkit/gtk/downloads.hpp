@@ -60,7 +60,6 @@ private:
     };
 
     static void on_download_started(WebKitWebContext* context, WebKitDownload* download, gpointer self);
-    static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     static gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer transfer);
     static void on_received_data(WebKitDownload* download, guint64 length, gpointer transfer);
     static void on_failed(WebKitDownload* download, GError* error, gpointer transfer);
@@ -78,10 +77,8 @@ private:
     const backend::UserActivity& activity_;
     backend::DownloadsPerAction per_action_;
     DownloadStrip strip_;
-    std::optional<url::Url> page_;  // the main frame's committed document
     std::list<Transfer> transfers_;
     SignalConnection download_started_;
-    SignalConnection load_changed_;
 };
 
 }  // namespace toolkit::gtk

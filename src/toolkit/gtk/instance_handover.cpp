@@ -145,7 +145,9 @@ InstanceClaim claim_instance(const Context& context) {
     if (auto* held = std::get_if<backend::HeldElsewhere>(&attempt.outcome)) {
         return {false, gtk::ask_first_to_present(context.application_id, held->identity)};
     }
-    // A lock that cannot be tried (a read-only folder) leaves the launch to run as it would without one.
+    if (auto* unavailable = std::get_if<backend::LockUnavailable>(&attempt.outcome)) {
+        return {true, {}, unavailable->description};
+    }
     if (auto* lock = std::get_if<backend::InstanceLock>(&attempt.outcome)) {
         auto& first = gtk::first_instance();
         first.emplace(gtk::FirstInstance{std::move(*lock), nullptr, nullptr});

@@ -77,8 +77,9 @@ gboolean LoadRecovery::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* fa
     auto& recovery = *static_cast<LoadRecovery*>(self);
     const auto page = backend::recovery_page_for(classify(error));
     if (!page || failing_uri == nullptr) return FALSE;  // WebKit's own answer stays
+    recovery.failed_ = true;
     recovery.show(*page, failing_uri);
-    recovery.retry_after(recovery.recovery_.load_failed());
+    recovery.retry_after(recovery.recovery_.load_failed(backend::PageRecovery::Clock::now()));
     return TRUE;
 }
 
@@ -91,10 +92,15 @@ void LoadRecovery::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, g
         recovery.page_follows_for_.reset();
         // Anything else that starts (the retry itself, the page's Retry button, another navigation) takes
         // the place of a retry still to come.
-        if (!recovery.showing_page_) recovery.cancel_retry();
+        if (!recovery.showing_page_) {
+            recovery.cancel_retry();
+            recovery.failed_ = false;
+        }
     } else if (event == WEBKIT_LOAD_COMMITTED) {
         recovery.committed_ = true;
-        if (!recovery.showing_page_) recovery.recovery_.page_committed();
+    } else if (event == WEBKIT_LOAD_FINISHED) {
+        // WebKit finishes a failed load too, after load-failed; a body cut short fails after its commit.
+        if (!recovery.showing_page_ && !recovery.failed_) recovery.recovery_.page_loaded();
     }
 }
 
@@ -118,9 +124,25 @@ void LoadRecovery::on_web_process_terminated(WebKitWebView* view, WebKitWebProce
     recovery.show(backend::RecoveryPage::crashed, uri != nullptr && *uri != '\0' ? uri : "about:blank");
 }
 
+// Each change while a retry waits moves the early retry on, so a network that flaps is waited out.
 void LoadRecovery::on_network_changed(GNetworkMonitor*, gboolean available, gpointer self) {
     auto& recovery = *static_cast<LoadRecovery*>(self);
-    if (available && recovery.retry_source_ != 0) recovery.retry();
+    if (!available || recovery.retry_source_ == 0) return;
+    const auto now = backend::PageRecovery::Clock::now();
+    const auto early = recovery.recovery_.network_changed(now);
+    if (recovery.early_source_ != 0) g_source_remove(std::exchange(recovery.early_source_, 0));
+    if (!early) return;
+    const auto delay = std::chrono::ceil<std::chrono::milliseconds>(*early - now);
+    recovery.early_source_ = g_timeout_add(
+        static_cast<guint>(delay.count()),
+        [](gpointer data) -> gboolean {
+            auto& recovery = *static_cast<LoadRecovery*>(data);
+            recovery.early_source_ = 0;
+            recovery.recovery_.early_retry_made();
+            recovery.retry();
+            return G_SOURCE_REMOVE;
+        },
+        &recovery);
 }
 
 void LoadRecovery::show(backend::RecoveryPage page, const char* uri) {
@@ -147,6 +169,7 @@ void LoadRecovery::retry_after(std::chrono::milliseconds delay) {
 
 void LoadRecovery::cancel_retry() noexcept {
     if (retry_source_ != 0) g_source_remove(std::exchange(retry_source_, 0));
+    if (early_source_ != 0) g_source_remove(std::exchange(early_source_, 0));
 }
 
 void LoadRecovery::retry() {

@@ -1,7 +1,7 @@
 #pragma once
 // Recovery of one web view's page: a failed main-frame load that could not reach its server is answered with
-// the window's recovery page at the failed address, and tried again by itself (after a growing delay, or at
-// once when the network changes); a web process that ends is followed by a reload of the page it had, or,
+// the window's recovery page at the failed address, and tried again by itself (after a growing delay, or
+// sooner once a changed network has settled); a web process that ends is followed by a reload of the page it had, or,
 // when it ends again within a minute, by the recovery page's card with a Reload button.
 
 #include <webkit2/webkit2.h>
@@ -53,7 +53,9 @@ private:
     std::optional<std::string> page_follows_for_;  // the recovery page's load comes next, at this address
     bool showing_page_ = false;                    // the current load is the recovery page
     bool committed_ = false;                       // some document has committed in the view
-    guint retry_source_ = 0;
+    bool failed_ = false;                          // the current load has failed, perhaps after its commit
+    guint retry_source_ = 0;                       // the retry after the failure's delay
+    guint early_source_ = 0;                       // the retry a network change brought forward
 
     SignalConnection load_failed_;
     SignalConnection load_changed_;

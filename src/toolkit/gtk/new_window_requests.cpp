@@ -14,14 +14,16 @@ void NewWindowRequests::request(WebKitNavigationAction* action, const WindowFeat
     // A target that is not a URL cannot be handed anywhere; the request is refused without asking.
     auto target = url::parse(target_uri);
     if (!target) return;
-    // A page can ask many times for one click (window.open in a loop).
-    const bool allowed = webkit_navigation_action_is_user_gesture(action)
-                             ? activity_.take_gesture_handoff()
-                             : activity_.take_handoff(backend::UserActivity::Clock::now());
-    if (!allowed) return;
-    // Keeps the callback alive even if it releases this object's owner.
+    // Only the engine knows which frame the user's click or key press went to, and marks the requests of
+    // that frame's document alone: a frame that got no input has no gesture, however recent the click
+    // elsewhere.
+    if (!webkit_navigation_action_is_user_gesture(action) || !activity_.may_hand_off_gesture()) return;
+    // Keeps the callback alive even if it releases this object's owner; `alive` tells whether it did.
     const Callback callback = callback_;
-    (void)callback(*target, features);
+    const std::weak_ptr<const bool> alive = alive_;
+    // A page can ask many times for one click (window.open in a loop): the first address handed off spends
+    // the action, an address refused for what it is spends nothing.
+    if (callback(*target, features) != NewWindowResponse::refuse && !alive.expired()) activity_.spend_handoff();
 }
 
 void NewWindowRequests::release() {

@@ -3,11 +3,13 @@
 // NEW_WINDOW_ACTION decision, window.open() as the "create" signal, a modified link click as a plain
 // navigation); every road ends here, once per request, and no road ever creates a window. A navigation to an
 // address the engine cannot show (mailto:, tel:, another program's scheme) comes here too. One click or key
-// press on the view passes at most one request on; the rest, and any request without one, go nowhere.
+// press on the view passes at most one request on, from the frame that got it; the rest, and any request
+// without one, go nowhere.
 
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <memory>
 
 #include "toolkit/backend/user_activity.hpp"
 #include "toolkit/gtk/signal_connection.hpp"
@@ -36,6 +38,7 @@ private:
 
     Callback callback_;
     backend::UserActivity& activity_;
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
     SignalConnection create_;
 };
 

@@ -20,13 +20,17 @@ public:
 private:
     static gboolean on_button_press(GtkWidget* view, GdkEventButton* event, gpointer self);
     static gboolean on_key_press(GtkWidget* view, GdkEventKey* event, gpointer self);
+    static gboolean on_key_release(GtkWidget* view, GdkEventKey* event, gpointer self);
+    static gboolean on_focus_out(GtkWidget* view, GdkEventFocus* event, gpointer self);
 
     backend::UserActivity& activity_;
-    // The web view sees a key the page left unhandled twice; it is still one key press.
+    // The web view sees a key the page left unhandled twice, the second time perhaps after its release.
     guint32 last_key_time_ = 0;
     guint16 last_key_code_ = 0;
     SignalConnection button_press_;
     SignalConnection key_press_;
+    SignalConnection key_release_;
+    SignalConnection focus_out_;
 };
 
 }  // namespace toolkit::gtk

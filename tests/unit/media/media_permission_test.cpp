@@ -20,7 +20,7 @@ struct Row {
     const char* name;
     std::string document;
     MediaRequest what;
-    std::optional<std::string> start_host;
+    std::optional<std::string> start_origin;
     bool granted;
 };
 
@@ -30,9 +30,9 @@ TEST_P(GrantMediaRequest, Decides) {
     const Row& row = GetParam();
     auto document = url::parse(row.document);
     ASSERT_TRUE(document) << row.document;
-    EXPECT_EQ(shell::grant_media_request(*document, row.what, row.start_host), row.granted);
-    // The callback form answers the same with its own copy of start_host.
-    EXPECT_EQ(shell::MediaPermission(row.start_host)(*document, row.what), row.granted);
+    EXPECT_EQ(shell::grant_media_request(*document, row.what, row.start_origin), row.granted);
+    // The callback form answers the same with its own copy of start_origin.
+    EXPECT_EQ(shell::MediaPermission(row.start_origin)(*document, row.what), row.granted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,11 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"MicrophoneFromAllowedHost", "https://app.marbleck.com/chat", microphone, std::nullopt, true},
         Row{"MicrophoneFromOtherAllowedHostWithPort", "https://docs.marbleck.com:8443/x", microphone, std::nullopt,
             true},
-        Row{"MicrophoneFromStartHostOverPlainHttp", "http://127.0.0.1:8080/", microphone, "127.0.0.1", true},
+        Row{"MicrophoneFromStartOriginOverPlainHttp", "http://127.0.0.1:8080/", microphone, "http://127.0.0.1:8080", true},
+        Row{"MicrophoneFromStartHostOnAnotherPort", "http://127.0.0.1:8081/", microphone, "http://127.0.0.1:8080",
+            false},
+        Row{"MicrophoneFromPlainHttpOnTheDefaultStartHost", "http://app.marbleck.com:8080/", microphone,
+            "https://app.marbleck.com", false},
         Row{"MicrophoneFromAllowedHostOverPlainHttp", "http://app.marbleck.com/", microphone, std::nullopt, false},
-        Row{"MicrophoneFromOtherHost", "https://example.com/", microphone, "app.marbleck.com", false},
+        Row{"MicrophoneFromOtherHost", "https://example.com/", microphone, "https://app.marbleck.com", false},
         Row{"MicrophoneFromLocalhostWhenStartHostIsLoopbackAddress", "http://localhost:8080/", microphone,
-            "127.0.0.1", false},
+            "http://127.0.0.1:8080", false},
         Row{"MicrophoneFromSubdomainOfAllowedHost", "https://evil.app.marbleck.com/", microphone, std::nullopt,
             false},
         Row{"MicrophoneFromParentDomain", "https://marbleck.com/", microphone, std::nullopt, false},
@@ -54,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"CameraFromAllowedHost", "https://app.marbleck.com/", camera, std::nullopt, false},
         Row{"MicrophoneAndCameraFromAllowedHost", "https://app.marbleck.com/", microphone_and_camera, std::nullopt,
             false},
-        Row{"ScreenFromStartHost", "http://127.0.0.1:8080/", screen, "127.0.0.1", false},
-        Row{"ScreenWithAudioFromStartHost", "http://127.0.0.1:8080/", screen_with_audio, "127.0.0.1", false},
+        Row{"ScreenFromStartHost", "http://127.0.0.1:8080/", screen, "http://127.0.0.1:8080", false},
+        Row{"ScreenWithAudioFromStartHost", "http://127.0.0.1:8080/", screen_with_audio, "http://127.0.0.1:8080", false},
         Row{"EmptyRequestFromAllowedHost", "https://app.marbleck.com/", nothing, std::nullopt, false}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 

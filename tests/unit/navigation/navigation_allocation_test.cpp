@@ -100,11 +100,11 @@ TEST(NavigationAllocation, TheCounterSeesAllocations) {
 }
 
 TEST(NavigationAllocation, ServiceUrlWithTheSwitchOnAllocatesNothing) {
-    const shell::NavigationPolicy policy(std::string("localhost"), &switch_on);
+    const shell::NavigationPolicy policy(std::string("http://localhost:5173"), &switch_on);
     std::vector<url::Url> targets;
     for (const char* text : {"https://app.marbleck.com/?app=desktop", "https://status.marbleck.com/",
                              "https://docs.marbleck.com:8443/a/b?c#d", "https://WWW.MARBLECK.COM/",
-                             "http://localhost:5173/", "ws://localhost/hmr"}) {
+                             "http://localhost:5173/", "http://LOCALHOST:5173/hmr"}) {
         auto parsed = url::parse(text);
         ASSERT_TRUE(parsed.has_value()) << text;
         targets.push_back(std::move(*parsed));

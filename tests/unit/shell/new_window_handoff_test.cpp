@@ -74,13 +74,13 @@ protected:
     StderrCapture stderr_capture;
 };
 
-// An address that is not for another program reaches no handler at all, not even one that would fail, and
-// gets one line naming it.
+// An address that is not for another program reaches no handler at all, not even one that would fail,
+// gets one line naming it and is answered as refused for what it is.
 TEST_P(NewWindowRefusalTest, HandsNothingOverAndWritesOneLine) {
     auto app = app_with_opener();
     auto handoff = shell::new_window_handoff(app->handle());
     const url::Url target = parse_url(GetParam().url);
-    EXPECT_EQ(handoff(target, {}), NewWindowResponse::deny);
+    EXPECT_EQ(handoff(target, {}), NewWindowResponse::refuse) << "so the click may still hand off another";
     EXPECT_EQ(app->opened_urls(), Log{});
     EXPECT_EQ(app->open_window_count(), 0u);
     EXPECT_EQ(stderr_capture.text(), "[marbleck-desktop] refused to open " + std::string(target.href()) +

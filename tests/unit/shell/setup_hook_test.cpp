@@ -44,8 +44,8 @@ protected:
         };
     }
 
-    toolkit::SetupHook hook(std::optional<std::string> start_host = "service.test") {
-        return shell::setup_hook(parse_url(START_URL), std::move(start_host), recording_timer());
+    toolkit::SetupHook hook(std::optional<std::string> start_origin = "https://service.test") {
+        return shell::setup_hook(parse_url(START_URL), std::move(start_origin), recording_timer());
     }
 
     toolkit::Result<> run_hook() {
@@ -150,12 +150,12 @@ TEST_F(SetupHookTest, MainsCallbacksHandOffNewWindowsAndRevealOnAFinishedLoad) {
 
     toolkit::MediaRequest microphone;
     microphone.microphone = true;
-    EXPECT_TRUE(main->description().on_media_permission(parse_url("http://service.test/talk"), microphone));
+    EXPECT_TRUE(main->description().on_media_permission(parse_url("https://service.test/talk"), microphone));
     EXPECT_FALSE(main->description().on_media_permission(parse_url("http://elsewhere.test/"), microphone));
 
     // Downloads: the service's pages, or the user's own click elsewhere.
     const url::Url file = parse_url("http://elsewhere.test/file.pdf");
-    EXPECT_TRUE(main->description().on_download({file, parse_url("http://service.test/files"), false}));
+    EXPECT_TRUE(main->description().on_download({file, parse_url("https://service.test/files"), false}));
     EXPECT_FALSE(main->description().on_download({file, parse_url("http://elsewhere.test/"), false}));
     EXPECT_TRUE(main->description().on_download({file, parse_url("http://elsewhere.test/"), true}));
 
@@ -277,22 +277,22 @@ TEST(SetupHookThreadTest, ARefusedTimerThreadIsAFatalReport) {
     EXPECT_DEATH((void)hook(handle), "^failed to spawn thread: Resource temporarily unavailable \\(os error 11\\)\n$");
 }
 
-TEST(SetupHookPolicyTest, TheNavigationPolicyCountsItsOwnCopyOfStartHostAsTheService) {
+TEST(SetupHookPolicyTest, TheNavigationPolicyCountsItsOwnCopyOfStartOriginAsTheService) {
     // The debug switch is read once per process, so the child process sets it before anything asks.
     EXPECT_EXIT(
         {
             setenv(shell::DEBUG_VARIABLE, "1", 1);
             auto app = FakeApp::create();
-            auto hook = shell::setup_hook(parse_url("http://dev.test:5173/"), "dev.test",
+            auto hook = shell::setup_hook(parse_url("http://dev.test:5173/"), "http://dev.test:5173",
                                           [](toolkit::AppHandle) { return std::error_code{}; });
             toolkit::AppHandle handle = app->handle();
             if (!hook(handle)) std::_Exit(2);
             const auto& allow = app->window("main")->description().on_navigation;
-            if (!allow(parse_url("http://dev.test:8080/page"))) std::_Exit(3);
-            if (!allow(parse_url("https://other.test/"))) std::_Exit(4);
+            if (!allow(parse_url("http://dev.test:5173/page"))) std::_Exit(3);
+            if (!allow(parse_url("http://dev.test:8080/page"))) std::_Exit(4);
             std::_Exit(0);
         },
-        testing::ExitedWithCode(0), "^\\[marbleck-desktop\\] off-origin navigation: https://other.test/\n$");
+        testing::ExitedWithCode(0), "^\\[marbleck-desktop\\] off-origin navigation: http://dev.test:8080/page\n$");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Resolves the start URL from this process's environment and prints it, one field a line:
-// the URL's serialisation, then its host or "(no host)".
+// the URL's serialisation, then its origin or "(no origin)".
 
 #include <cstdio>
 #include <string>
@@ -9,6 +9,6 @@
 int main() {
     const shell::StartUrl resolved = shell::resolve_start_url();
     const std::string href(resolved.start_url.href());
-    std::printf("%s\n%s\n", href.c_str(), resolved.start_host ? resolved.start_host->c_str() : "(no host)");
+    std::printf("%s\n%s\n", href.c_str(), resolved.start_origin ? resolved.start_origin->c_str() : "(no origin)");
     return 0;
 }

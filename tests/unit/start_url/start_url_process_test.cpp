@@ -94,7 +94,7 @@ Outcome run_probe(const std::vector<std::string>& environment, Stderr stderr_mod
     return outcome;
 }
 
-const std::string DEFAULT_OUTPUT = "https://app.marbleck.com/?app=desktop\napp.marbleck.com\n";
+const std::string DEFAULT_OUTPUT = "https://app.marbleck.com/?app=desktop\nhttps://app.marbleck.com\n";
 
 struct ProcessCase {
     const char* name;
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
             "name_in_lower_case", {"marbleck_desktop_url=http://localhost:5173/"}, DEFAULT_OUTPUT, ""},
         ProcessCase{"valid_override",
                     {"MARBLECK_DESKTOP_URL=http://LOCALHOST:5173"},
-                    "http://localhost:5173/\nlocalhost\n",
+                    "http://localhost:5173/\nhttp://localhost:5173\n",
                     ""},
         ProcessCase{
             "empty_value",

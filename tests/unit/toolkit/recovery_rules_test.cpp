@@ -41,24 +41,76 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"other", LoadError::other, std::nullopt}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
+const PageRecovery::Clock::time_point T0 = PageRecovery::Clock::time_point{} + 1000s;
+
 TEST(PageRecovery, RetryDelaysDoubleFromTwoSecondsUpToAMinute) {
     PageRecovery recovery;
     std::vector<long long> delays;
-    for (int failure = 0; failure < 9; ++failure) delays.push_back(recovery.load_failed().count());
+    for (int failure = 0; failure < 9; ++failure) delays.push_back(recovery.load_failed(T0).count());
     EXPECT_EQ(delays, (std::vector<long long>{2000, 4000, 8000, 16000, 32000, 60000, 60000, 60000, 60000}));
 }
 
-TEST(PageRecovery, ACommittedPageStartsTheDelaysAgain) {
+TEST(PageRecovery, ALoadedPageStartsTheDelaysAgain) {
     PageRecovery recovery;
-    for (int failure = 0; failure < 4; ++failure) (void)recovery.load_failed();
-    recovery.page_committed();
-    EXPECT_EQ(recovery.load_failed(), 2000ms);
+    for (int failure = 0; failure < 4; ++failure) (void)recovery.load_failed(T0);
+    recovery.page_loaded();
+    EXPECT_EQ(recovery.load_failed(T0), 2000ms);
+}
+
+// A page that commits and then fails (a body cut short) never reaches page_loaded: the delays keep growing.
+TEST(PageRecovery, FailuresWithoutALoadedPageKeepGrowing) {
+    PageRecovery recovery;
+    std::vector<long long> delays;
+    for (int failure = 0; failure < 4; ++failure) delays.push_back(recovery.load_failed(T0 + failure * 1s).count());
+    EXPECT_EQ(delays, (std::vector<long long>{2000, 4000, 8000, 16000}));
+}
+
+struct NetworkCase {
+    const char* name;
+    int failures;                              // before the change, the latest at T0
+    std::vector<std::chrono::milliseconds> changes;  // after T0; the early retry answers the last
+    std::optional<std::chrono::milliseconds> early;  // after T0
+};
+
+TEST(PageRecovery, ANetworkChangeBringsOneRetryForwardOnceTheNetworkSettles) {
+    const NetworkCase cases[] = {
+        // 2 s delay: half of it is 1 s, the network settles 1 s after the change.
+        {"first failure, change at once", 1, {0ms}, 1000ms},
+        {"first failure, change late", 1, {1500ms}, std::nullopt},  // settles after the retry anyway
+        {"flapping every 200 ms, then quiet", 1, {0ms, 200ms, 400ms, 600ms, 800ms}, 1800ms},
+        {"flapping every 200 ms past the retry", 1, {0ms, 400ms, 800ms, 1200ms}, std::nullopt},
+        // 16 s delay: never before 8 s, however early the network settles.
+        {"fourth failure, change at once", 4, {0ms}, 8000ms},
+        {"fourth failure, change at 9 s", 4, {9000ms}, 10000ms},
+        {"fourth failure, flapping for 3 s", 4, {0ms, 1000ms, 2000ms, 3000ms}, 8000ms},
+    };
+    for (const auto& c : cases) {
+        PageRecovery recovery;
+        for (int failure = 0; failure < c.failures; ++failure) (void)recovery.load_failed(T0);
+        std::optional<PageRecovery::Clock::time_point> early;
+        for (const auto change : c.changes) early = recovery.network_changed(T0 + change);
+        const std::optional<PageRecovery::Clock::time_point> expected =
+            c.early ? std::optional(T0 + *c.early) : std::nullopt;
+        EXPECT_EQ(early, expected) << c.name;
+    }
+}
+
+TEST(PageRecovery, OneEarlyRetryPerFailureAndNoneBeforeAFailure) {
+    PageRecovery recovery;
+    EXPECT_EQ(recovery.network_changed(T0), std::nullopt) << "nothing failed";
+    (void)recovery.load_failed(T0);
+    (void)recovery.load_failed(T0);  // 4 s
+    ASSERT_EQ(recovery.network_changed(T0), T0 + 2000ms);
+    recovery.early_retry_made();
+    EXPECT_EQ(recovery.network_changed(T0 + 2500ms), std::nullopt) << "the failure's one early retry is made";
+    EXPECT_EQ(recovery.load_failed(T0 + 3s), 8000ms) << "and its failure still counts";
+    EXPECT_EQ(recovery.network_changed(T0 + 3s), T0 + 7000ms);
 }
 
 TEST(PageRecovery, ManyFailuresStayAtTheLongestDelay) {
     PageRecovery recovery;
-    for (int failure = 0; failure < 100000; ++failure) (void)recovery.load_failed();
-    EXPECT_EQ(recovery.load_failed(), 60000ms);
+    for (int failure = 0; failure < 100000; ++failure) (void)recovery.load_failed(T0);
+    EXPECT_EQ(recovery.load_failed(T0), 60000ms);
 }
 
 struct CrashCase {

@@ -208,6 +208,7 @@ enum : NSStringEncoding { NSUTF8StringEncoding = 4 };
 @interface NSURLRequest : NSObject <NSCopying>
 + (instancetype)requestWithURL:(NSURL*)URL;
 @property(readonly, copy) NSURL* URL;
+- (NSString*)valueForHTTPHeaderField:(NSString*)field;
 @end
 
 @interface NSURLResponse : NSObject <NSCopying>
