@@ -15,8 +15,10 @@ gboolean PagePrinting::on_print(WebKitWebView*, WebKitPrintOperation* operation,
     auto& self = *static_cast<PagePrinting*>(data);
     // The action's one hand-off: a click that printed opens nothing else, and printing again needs another.
     // A dialog that is up already stays the only one.
-    if (!has_print_dialog(self.window_) && self.activity_.take_handoff(backend::UserActivity::Clock::now()))
+    if (!has_print_dialog(self.window_) && self.activity_.may_hand_off(backend::UserActivity::Clock::now())) {
+        self.activity_.spend_handoff();
         open_print_dialog(operation, self.window_);
+    }
     return TRUE;  // WebKit's own dialog never opens
 }
 
