@@ -1,6 +1,7 @@
 """What main shows of a page that paints no colours of its own: its background and the contrast of a
 line of text in the page's default colour, read from screenshots."""
 
+from collections import Counter
 from dataclasses import dataclass
 
 from .screenshot import screenshot
@@ -36,11 +37,15 @@ class Look:
     background: tuple   # main's centre pixel
     text: tuple         # the pixel of PROBE_AREA that stands out most from the background
     contrast: float
+    around_text: tuple  # PROBE_AREA's commonest pixel
 
     @property
     def painted(self):
-        """Whether the page's text is on screen: before the page's first frame the area is one colour."""
-        return self.text != self.background
+        """Whether the page's text is on screen over the page's own background. Before the page's first
+        frame the area is one colour; and without a compositing manager a window just mapped shows, until
+        it draws, what was on the screen there (the boot card at the centre, the screen's own colour
+        elsewhere), which has its contrasts too."""
+        return self.text != self.background and self.around_text == self.background
 
     def legible_on(self, colour):
         """The background is exactly `colour`, with text that contrasts enough: lighter on dark, darker
@@ -53,9 +58,9 @@ def look_of(display, window):
     image = screenshot(display)
     background = image.pixel(window.x + window.width // 2, window.y + window.height // 2)
     left, top, width, height = PROBE_AREA
-    text = max(set(image.pixels(window.x + left, window.y + top, width, height)),
-               key=lambda pixel: contrast(pixel, background))
-    return Look(background, text, contrast(text, background))
+    area = list(image.pixels(window.x + left, window.y + top, width, height))
+    text = max(set(area), key=lambda pixel: contrast(pixel, background))
+    return Look(background, text, contrast(text, background), Counter(area).most_common(1)[0][0])
 
 
 def wait_painted(display, window, timeout):
