@@ -3,8 +3,13 @@
 # functions need optimisation, and the sanitizers bring checks of their own, so neither a Debug build nor a
 # sanitizer build takes them. macOS has its own (the hardened runtime; ld64 has no -z options).
 option(MARBLECK_HARDENING "Build the optimised configurations with Debian's hardening flags" ON)
+# Whether the program is built as the package ships it; the package's checks need that.
+set(MARBLECK_HARDENED OFF)
 if(APPLE OR MARBLECK_FUZZ OR NOT MARBLECK_HARDENING)
   return()
+endif()
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  set(MARBLECK_HARDENED ON)
 endif()
 
 set(optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
