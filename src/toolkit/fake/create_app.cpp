@@ -31,8 +31,8 @@ Result<App> create_app(BuilderConfig config, Context context) {
 InstanceClaim claim_instance(const Context&) {
     const fake::Launch& launch = fake::next_launch();
     if (!launch.already_running) return {};
-    if (launch.already_running->empty()) return {false, {}};
-    return {false, fail(*launch.already_running)};
+    if (launch.already_running->empty()) return {false, {}, std::nullopt};
+    return {false, fail(*launch.already_running), std::nullopt};
 }
 
 }  // namespace toolkit

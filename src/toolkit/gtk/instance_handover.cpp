@@ -143,7 +143,7 @@ InstanceClaim claim_instance(const Context& context) {
     if (!folder) return {};
     auto attempt = backend::try_instance_lock(*folder);
     if (auto* held = std::get_if<backend::HeldElsewhere>(&attempt.outcome)) {
-        return {false, gtk::ask_first_to_present(context.application_id, held->identity)};
+        return {false, gtk::ask_first_to_present(context.application_id, held->identity), std::nullopt};
     }
     if (auto* unavailable = std::get_if<backend::LockUnavailable>(&attempt.outcome)) {
         return {true, {}, unavailable->description};
