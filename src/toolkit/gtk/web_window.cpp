@@ -102,9 +102,7 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
     if (description.transparent) make_transparent(window.get(), view.get());
     if (description.drag_to_move) move_window_on_primary_drag(view.get());
 
-    // Every window gets the application's accelerators; only a decorated one shows the menu bar.
-    if (const AppMenu* menu = app->menu()) menu->install(window.get(), description.decorations ? box.get() : nullptr);
-
+    const AppMenu* menu = app->menu();
     auto self = std::make_shared<WebWindow>(std::move(app), description.label, std::move(window), std::move(box),
                                             std::move(view));
     self->asks_page_ = std::holds_alternative<url::Url>(description.content);
@@ -118,6 +116,10 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
 
     const std::string address = address_of(description.content);
     webkit_web_view_load_uri(self->web_view(), address.c_str());
+    // Every window gets the application's accelerators; only a decorated one shows the menu bar. Built once
+    // the load has started: the page's first request does not wait for the menus, and the bar is still in
+    // place before the window is first shown.
+    if (menu != nullptr) menu->install(self->native_window(), description.decorations ? self->content_box() : nullptr);
     gtk_widget_show_all(GTK_WIDGET(self->content_box()));
     if (description.visible) {
         gtk_window_present(self->native_window());

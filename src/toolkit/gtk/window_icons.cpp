@@ -112,6 +112,9 @@ void write_icon_property(GdkWindow* window, FullIconList& list) {
         const std::size_t count = icons_within(sides_of(list.icons), static_cast<std::size_t>(limit));
         list.values = property_values(list.icons, count);
         list.made = true;
+        // The values are all a later window needs; the decoded images (GDK keeps its own of the small ones)
+        // would only hold their memory for the life of the process.
+        list.icons.clear();
     }
     if (list.values.empty()) return;
     gdk_x11_display_error_trap_push(display);
