@@ -5,11 +5,10 @@ import time
 from Xlib import X
 from Xlib import display as xdisplay
 
-# The page's top bar and first cards: its links and text, in colours that neither a blank frame nor a light
-# window background (the shell's `main`, the reference's white, the page's paper) has.
+# The page's top bar: its links, in the engine's link blue, a colour that no blank frame (black before the
+# first paint, light grey or white after it), window background or `splash` over the window has.
 REGION = (0, 0, 800, 400)
-INK_MAX = 140  # a pixel with some channel at or under this counts as ink
-INK_PIXELS = 200  # a few letters' worth, so a stray dark pixel is not the page
+LINK_PIXELS = 200  # a few letters' worth, so that a stray pixel is not the page
 
 
 class PixelWatch:
@@ -25,12 +24,12 @@ class PixelWatch:
         except Exception:  # the window is gone or not viewable yet
             return False
         data = image.data
-        ink = 0
+        link = 0
         # 32-bit ZPixmap, blue green red pad; every fourth pixel is plenty for a line of text.
         for offset in range(0, len(data) - 3, 16):
-            if min(data[offset], data[offset + 1], data[offset + 2]) <= INK_MAX:
-                ink += 1
-                if ink >= INK_PIXELS // 4:
+            if data[offset] >= 180 and data[offset + 1] <= 80 and data[offset + 2] <= 80:
+                link += 1
+                if link >= LINK_PIXELS // 4:
                     return True
         return False
 
