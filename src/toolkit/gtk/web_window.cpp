@@ -8,6 +8,7 @@
 #include "toolkit/backend/recovery_page.hpp"
 #include "toolkit/gtk/drag_to_move.hpp"
 #include "toolkit/gtk/gtk_app.hpp"
+#include "toolkit/gtk/hidden_layout.hpp"
 #include "toolkit/gtk/media_permission.hpp"
 #include "toolkit/gtk/page_default_text.hpp"
 #include "toolkit/gtk/window_memory.hpp"
@@ -119,13 +120,16 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
     // Every window gets the application's accelerators; only a decorated one shows the menu bar. Built once
     // the load has started: the page's first request does not wait for the menus, and the bar is still in
     // place before the window is first shown.
-    if (menu != nullptr) menu->install(self->native_window(), description.decorations ? self->content_box() : nullptr);
+    if (menu != nullptr)
+        menu->install(self->native_window(), description.decorations ? self->content_box() : nullptr);
     gtk_widget_show_all(GTK_WIDGET(self->content_box()));
     if (description.visible) {
         gtk_window_present(self->native_window());
         // GDK holds the map request in Xlib's buffer until the main loop next goes idle; a caller that goes on
         // to create more windows in the same turn would keep this one off the screen until it is done.
         gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(self->native_window())));
+    } else {
+        lay_out_while_hidden(self->native_window());
     }
     return self;
 }
