@@ -231,6 +231,13 @@ Result<> WebWindow::set_background_impl(Rgba colour) {
         g_clear_error(&error);
         return fail(std::move(description));
     }
+    // A window realised while hidden keeps the colour its X window was given then; without a compositor the
+    // server fills the window with it when it maps, before GTK draws.
+    if (GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_.get()))) {
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gdk_window_set_background_rgba(native, &rgba);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    }
     webkit_web_view_set_background_color(view_.get(), &rgba);
     return {};
 }
