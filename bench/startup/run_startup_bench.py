@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Start-up benchmark: marbleck-desktop against a minimal WebKitGTK window, alternately, in one run.
 
-For every launch it measures exec to the first window mapped, exec to the test page's load beacon, exec to
-`main` mapped, and the PSS summed over the whole process tree some seconds after the reveal; then prints
-min, median and max per program and the shell/reference ratios pair by pair.
+For every launch it measures exec to the page's first request (its navigation start), to the first window
+mapped, to the test page's load beacon, to `main` mapped, to the first screenshot of the shown window in
+which the page's own content shows, and the PSS of the program's own process and of its whole tree some
+seconds after the reveal; then prints min, median and max per program and the shell/reference ratios pair
+by pair.
 
 Environment policy: every launch, of either program, gets fresh, empty HOME and XDG directories, so both
 start with cold website-data and cache folders, and neither sees a session bus (DBUS_SESSION_BUS_ADDRESS
