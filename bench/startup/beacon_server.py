@@ -73,6 +73,11 @@ class BeaconServer:
                 self._arrived.wait(remaining)
             return self._beacons[run]
 
+    def first_page_request(self, run):
+        """The arrival time of the first GET of run's page, the moment its navigation reached the network."""
+        query = f"/?run={run}"
+        return next((at for at, method, path in list(self.requests) if method == "GET" and path == query), None)
+
     def stop(self):
         self._httpd.shutdown()
         self._httpd.server_close()

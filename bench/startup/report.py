@@ -15,9 +15,12 @@ def _spread(values):
 
 FIGURES = (
     # key, label, unit, scale, reference key for the ratio, bound on the ratio's median
+    ("navigation", "exec to navigation start (page's first GET)", "ms", 1000.0, "navigation", 1.05),
     ("window_mapped", "exec to first window mapped (shell: splash)", "ms", 1000.0, "window_mapped", 1.10),
     ("page_loaded", "exec to page load beacon (shell: the reveal)", "ms", 1000.0, "page_loaded", 1.10),
     ("main_mapped", "exec to main mapped (reference: its window)", "ms", 1000.0, "page_loaded", None),
+    ("pixels", "exec to the page's pixels on screen", "ms", 1000.0, "pixels", 1.05),
+    ("own_pss", "PSS of the program's own process, same moment", "MiB", 1 / 1024.0, "own_pss", None),
     ("pss", "PSS of the process tree, {settle:g} s after reveal", "MiB", 1 / 1024.0, "pss", 1.10),
     ("private", "private memory (USS) of the tree, same moment", "MiB", 1 / 1024.0, "private", None),
 )

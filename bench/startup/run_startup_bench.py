@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Start-up benchmark: marbleck-desktop against a minimal WebKitGTK window, alternately, in one run.
 
-For every launch it measures exec to the first window mapped, exec to the test page's load beacon, exec to
-`main` mapped, and the PSS summed over the whole process tree some seconds after the reveal; then prints
-min, median and max per program and the shell/reference ratios pair by pair.
+For every launch it measures exec to the page's first request (its navigation start), to the first window
+mapped, to the test page's load beacon, to `main` mapped, to the first screenshot of the shown window in
+which the page's own content shows, and the PSS of the program's own process and of its whole tree some
+seconds after the reveal; then prints min, median and max per program and the shell/reference ratios pair
+by pair.
 
 Environment policy: every launch, of either program, gets fresh, empty HOME and XDG directories, so both
 start with cold website-data and cache folders, and neither sees a session bus (DBUS_SESSION_BUS_ADDRESS
@@ -28,6 +30,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 import beacon_server  # noqa: E402
 import generate  # noqa: E402
 import map_watch  # noqa: E402
+import pixel_watch  # noqa: E402
 import process_tree  # noqa: E402
 import report  # noqa: E402
 from harness.display import Display  # noqa: E402
@@ -36,7 +39,10 @@ MAIN_MIN_WIDTH = 1024  # `main` may not be narrower; the 420-point `splash` alwa
 
 
 class Run:
-    def __init__(self, window_mapped, page_loaded, main_mapped, at_beacon, settled):
+    def __init__(self, navigation, window_mapped, page_loaded, main_mapped, pixels, at_beacon, settled, pid):
+        self.navigation = navigation
+        self.pixels = pixels
+        self.own_pss = sum(member.pss for member in settled if member.pid == pid)
         self.window_mapped = window_mapped
         self.page_loaded = page_loaded
         self.main_mapped = main_mapped
@@ -52,6 +58,7 @@ class Bench:
         self.work = work
         self.xvfb = Display(work)
         self.watch = map_watch.MapWatch(self.xvfb.name)
+        self.pixels = pixel_watch.PixelWatch(self.xvfb.name)
         self.server = beacon_server.BeaconServer(generate.page_files())
         self.launches = 0
 
@@ -123,15 +130,22 @@ class Bench:
             if not main:
                 raise failed("`main` mapped")
             main_at = main[0].at
+            shown_window = main[0].window
             reveal = main_at
         else:
             main_at = first[0].at
+            shown_window = first[0].window
             reveal = max(beacon, main_at)
+        pixels = self.pixels.wait_page(shown_window, deadline)
+        if pixels is None:
+            raise failed("page content on screen")
+        navigation = self.server.first_page_request(run_id)
         time.sleep(max(0.0, reveal + self.args.settle - time.monotonic()))
         settled = self._tree(process.pid)
         if process.poll() is not None:
             raise RuntimeError(f"{program} run {run_id} exited early with status {process.poll()}")
-        return Run(first[0].at - started, beacon - started, main_at - started, at_beacon, settled)
+        return Run(navigation - started, first[0].at - started, beacon - started, main_at - started,
+                   pixels - started, at_beacon, settled, process.pid)
 
     @staticmethod
     def _tree(pid):

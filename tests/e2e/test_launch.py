@@ -9,7 +9,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness.case import ShellTestCase, main  # noqa: E402
-from harness.pages import page  # noqa: E402
+from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.server import Gate  # noqa: E402
 from harness.waiting import holds_for, wait_for  # noqa: E402
 from product import (BOOT_TIMEOUT, EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, MAIN_MIN_SIZE,  # noqa: E402
@@ -57,6 +57,20 @@ class LaunchTest(ShellTestCase):
         self.assertEqual(main.wm_class, splash.wm_class)
         self.assertEqual(main.wm_class[:1], (WM_CLASS_INSTANCE,))
         self.assertEqual([w.id for w in self.windows.find(viewable=True)], [main.id])
+
+    def test_main_lays_its_page_out_at_its_own_size_while_still_hidden(self):
+        # Read in the page's load event, before the shell hears of the load and reveals main.
+        script = ("addEventListener('load', () => (" + REPORT_JS + ")({width: innerWidth, height: innerHeight, "
+                  "visibility: document.visibilityState}));")
+        server = self.server()
+        server.add("/", page(script, body="<h1>service</h1>"))
+        self.launch(server.url("/"))
+        laid_out = server.wait_report(lambda data: "width" in data, LAUNCH_TIMEOUT).data
+        self.assertEqual(laid_out["visibility"], "hidden")
+        # As wide as main, less high by the menu bar above it.
+        self.assertEqual(laid_out["width"], MAIN_SIZE[0])
+        self.assertTrue(MAIN_SIZE[1] / 2 < laid_out["height"] < MAIN_SIZE[1], laid_out)
+        self.windows.wait_window(EVENT_TIMEOUT, viewable=True, **MAIN)
 
 
 class BootTimerTest(ShellTestCase):

@@ -7,7 +7,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness.accessibility import wait_node  # noqa: E402
+from harness.accessibility import read_tree, wait_node  # noqa: E402
 from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
@@ -168,8 +168,11 @@ class PageCommandsTest(ShellTestCase):
         # F2 closes the round: it reaches the page only once the shell is done with Ctrl+F.
         self.run_x("xdotool", "key", "ctrl+f", "F2")
         server.wait_report({"keydown": "F2"}, EVENT_TIMEOUT)
-        field = wait_node(self.display, bus, EVENT_TIMEOUT, "the find field", role="text", name="Search")
-        self.assertEqual([node.showing for node in field], [False])
+        # The tree answers once the page is in it; the find field, made at the shell's first find, is not
+        # showing then, if it is there at all.
+        wait_node(self.display, bus, EVENT_TIMEOUT, "the page in the tree", role="document web")
+        field = [node for node in read_tree(self.display, bus) if node.role == "text" and node.name == "Search"]
+        self.assertEqual([node.showing for node in field if node.showing], [])
         self.assertTrue(shell.running())
 
     # Reload

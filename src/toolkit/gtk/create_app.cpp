@@ -9,7 +9,6 @@
 #include "toolkit/builder.hpp"
 #include "toolkit/gtk/gtk_app.hpp"
 #include "toolkit/gtk/local_scheme.hpp"
-#include "toolkit/gtk/spell_checking.hpp"
 #include "toolkit/gtk/web_context.hpp"
 #include "toolkit/gtk/window_icons.hpp"
 
@@ -37,7 +36,6 @@ Result<App> create_app(BuilderConfig config, Context context) {
     auto web_context = gtk::create_web_context(context.package_name);
     if (!web_context) return base::Unexpected<Error>{std::move(web_context).error()};
     gtk::register_local_scheme(web_context->get(), context.packaged_document);
-    gtk::check_spelling(web_context->get());
 
     auto app = std::make_shared<gtk::GtkApp>(std::move(config), std::move(context), std::move(web_context).value());
     if (auto menu = app->create_menu(); !menu) return base::Unexpected<Error>{std::move(menu).error()};

@@ -12,6 +12,7 @@
 #include "toolkit/gtk/external_opener.hpp"
 #include "toolkit/gtk/instance_handover.hpp"
 #include "toolkit/gtk/quit_signals.hpp"
+#include "toolkit/gtk/spell_checking.hpp"
 #include "toolkit/gtk/web_window.hpp"
 #include "toolkit/gtk/website_data_flush.hpp"
 #include "toolkit/setup_hook.hpp"
@@ -135,6 +136,9 @@ void GtkApp::run_impl() {
         if (auto app = weak.lock()) app->quit_on_signal();
     });
     queue_on_main_loop([self = shared_from_this()] { run_setup_hook(self->config_.setup, AppHandle(self)); });
+    // After the setup hook, whose windows have started their loads by then: finding and loading the
+    // dictionaries takes tens of milliseconds, and WebKit hands the setting to pages already running.
+    queue_on_main_loop([self = shared_from_this()] { check_spelling(self->web_context_.get()); });
     sweep_stale_downloads_when_idle();
     gtk_main();
     // The loop has ended, so every window is gone; WebKit still has website data to write (see

@@ -19,8 +19,8 @@ PageControls* PageControls::of(GtkWindow* window) {
 
 PageControls::PageControls(GtkWindow* window, GtkBox* box, WebKitWebView* view, MenuBarWidgets menu)
     : window_(window),
+      box_(box),
       view_(view),
-      find_(box, view),
       history_(view, menu.back, menu.forward),
       pointer_(view, window),
       full_screen_(window, menu.bar) {
@@ -34,16 +34,21 @@ void PageControls::on_destroy(GtkWidget* window, gpointer self) {
     delete static_cast<PageControls*>(self);
 }
 
+FindBar& PageControls::find_bar() {
+    if (!find_) find_.emplace(box_, view_);
+    return *find_;
+}
+
 bool PageControls::perform(StandardAction action) {
     switch (action) {
         case StandardAction::find:
-            find_.open();
+            find_bar().open();
             return true;
         case StandardAction::find_next:
-            find_.next();
+            find_bar().next();
             return true;
         case StandardAction::find_previous:
-            find_.previous();
+            find_bar().previous();
             return true;
         default:
             return perform_page_command(action, view_, window_);

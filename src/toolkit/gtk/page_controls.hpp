@@ -6,6 +6,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <optional>
+
 #include "toolkit/gtk/find_bar.hpp"
 #include "toolkit/gtk/full_screen_bar.hpp"
 #include "toolkit/gtk/history_items.hpp"
@@ -40,9 +42,13 @@ private:
     PageControls(GtkWindow* window, GtkBox* box, WebKitWebView* view, MenuBarWidgets menu);
     static void on_destroy(GtkWidget* window, gpointer self);
 
+    FindBar& find_bar();
+
     GtkWindow* window_;
+    GtkBox* box_;
     WebKitWebView* view_;
-    FindBar find_;
+    // Made at the first find: most windows never search, and no start needs its widgets.
+    std::optional<FindBar> find_;
     HistoryItems history_;
     PointerShortcuts pointer_;
     FullScreenBar full_screen_;

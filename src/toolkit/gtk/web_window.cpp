@@ -8,6 +8,7 @@
 #include "toolkit/backend/recovery_page.hpp"
 #include "toolkit/gtk/drag_to_move.hpp"
 #include "toolkit/gtk/gtk_app.hpp"
+#include "toolkit/gtk/hidden_layout.hpp"
 #include "toolkit/gtk/media_permission.hpp"
 #include "toolkit/gtk/page_default_text.hpp"
 #include "toolkit/gtk/window_memory.hpp"
@@ -102,9 +103,7 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
     if (description.transparent) make_transparent(window.get(), view.get());
     if (description.drag_to_move) move_window_on_primary_drag(view.get());
 
-    // Every window gets the application's accelerators; only a decorated one shows the menu bar.
-    if (const AppMenu* menu = app->menu()) menu->install(window.get(), description.decorations ? box.get() : nullptr);
-
+    const AppMenu* menu = app->menu();
     auto self = std::make_shared<WebWindow>(std::move(app), description.label, std::move(window), std::move(box),
                                             std::move(view));
     self->asks_page_ = std::holds_alternative<url::Url>(description.content);
@@ -118,12 +117,19 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
 
     const std::string address = address_of(description.content);
     webkit_web_view_load_uri(self->web_view(), address.c_str());
+    // Every window gets the application's accelerators; only a decorated one shows the menu bar. Built once
+    // the load has started: the page's first request does not wait for the menus, and the bar is still in
+    // place before the window is first shown.
+    if (menu != nullptr)
+        menu->install(self->native_window(), description.decorations ? self->content_box() : nullptr);
     gtk_widget_show_all(GTK_WIDGET(self->content_box()));
     if (description.visible) {
         gtk_window_present(self->native_window());
         // GDK holds the map request in Xlib's buffer until the main loop next goes idle; a caller that goes on
         // to create more windows in the same turn would keep this one off the screen until it is done.
         gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(self->native_window())));
+    } else {
+        lay_out_while_hidden(self->native_window());
     }
     return self;
 }
@@ -224,6 +230,13 @@ Result<> WebWindow::set_background_impl(Rgba colour) {
         description += error != nullptr ? error->message : "unknown CSS error";
         g_clear_error(&error);
         return fail(std::move(description));
+    }
+    // A window realised while hidden keeps the colour its X window was given then; without a compositor the
+    // server fills the window with it when it maps, before GTK draws.
+    if (GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_.get()))) {
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gdk_window_set_background_rgba(native, &rgba);
+        G_GNUC_END_IGNORE_DEPRECATIONS
     }
     webkit_web_view_set_background_color(view_.get(), &rgba);
     return {};

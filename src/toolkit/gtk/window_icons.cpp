@@ -6,6 +6,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -70,9 +71,9 @@ std::vector<std::uint32_t> sides_of(const std::vector<Icon>& icons) {
 }
 
 // _NET_WM_ICON: per image its width, its height, then its pixels as non-premultiplied ARGB, rows from the
-// top. Xlib takes format-32 data as longs.
-std::vector<unsigned long> property_values(const std::vector<Icon>& icons, std::size_t count) {
-    std::vector<unsigned long> values;
+// top. Every value fits 32 bits; Xlib's longs are made only for the moment of writing.
+std::vector<std::uint32_t> property_values(const std::vector<Icon>& icons, std::size_t count) {
+    std::vector<std::uint32_t> values;
     values.reserve(icon_property_values(sides_of(icons)));
     for (std::size_t i = 0; i < count; ++i) {
         GdkPixbuf* pixbuf = icons[i].pixbuf.get();
@@ -81,15 +82,15 @@ std::vector<unsigned long> property_values(const std::vector<Icon>& icons, std::
         const int stride = gdk_pixbuf_get_rowstride(pixbuf);
         const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
         const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf);
-        values.push_back(static_cast<unsigned long>(side));
-        values.push_back(static_cast<unsigned long>(side));
+        values.push_back(static_cast<std::uint32_t>(side));
+        values.push_back(static_cast<std::uint32_t>(side));
         for (int y = 0; y < side; ++y) {
             const guint8* row = pixels + std::ptrdiff_t{y} * stride;
             for (int x = 0; x < side; ++x) {
                 const guint8* p = row + std::ptrdiff_t{x} * channels;
-                const unsigned long a = alpha ? p[3] : 0xFF;
-                values.push_back(a << 24 | static_cast<unsigned long>(p[0]) << 16 |
-                                 static_cast<unsigned long>(p[1]) << 8 | p[2]);
+                const std::uint32_t a = alpha ? p[3] : 0xFF;
+                values.push_back(a << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+                                 static_cast<std::uint32_t>(p[1]) << 8 | p[2]);
             }
         }
     }
@@ -98,7 +99,7 @@ std::vector<unsigned long> property_values(const std::vector<Icon>& icons, std::
 
 struct FullIconList {
     std::vector<Icon> icons;
-    std::vector<unsigned long> values;  // made at the first window, when the server's limit is known
+    std::vector<std::uint32_t> values;  // made at the first window, when the server's limit is known
     bool made = false;
 };
 
@@ -112,13 +113,17 @@ void write_icon_property(GdkWindow* window, FullIconList& list) {
         const std::size_t count = icons_within(sides_of(list.icons), static_cast<std::size_t>(limit));
         list.values = property_values(list.icons, count);
         list.made = true;
+        // The values are all a later window needs; the decoded images (GDK keeps its own of the small ones)
+        // would only hold their memory for the life of the process.
+        list.icons.clear();
     }
     if (list.values.empty()) return;
+    const std::vector<unsigned long> longs(list.values.begin(), list.values.end());
     gdk_x11_display_error_trap_push(display);
     XChangeProperty(xdisplay, GDK_WINDOW_XID(window),
                     gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_ICON"), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(list.values.data()),
-                    static_cast<int>(list.values.size()));
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(longs.data()),
+                    static_cast<int>(longs.size()));
     gdk_x11_display_error_trap_pop_ignored(display);
 }
 

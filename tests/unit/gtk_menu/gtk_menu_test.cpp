@@ -258,16 +258,22 @@ bool press(const Built& built, guint key, GdkModifierType modifiers) {
     return gtk_accel_groups_activate(G_OBJECT(built.window), key, modifiers);
 }
 
-TEST(GtkPageControls, FindBarSitsBetweenTheMenuBarAndThePage) {
+// The bar is made at the first find, not with the window, and still lands between the menu bar and the page.
+TEST(GtkPageControls, FindBarIsMadeAtTheFirstFindBetweenTheMenuBarAndThePage) {
     const Built built("Marbleck", /*with_bar=*/true, /*with_view=*/true);
+    const auto before = children(built.box);
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_TRUE(GTK_IS_MENU_BAR(before.at(0)));
+    EXPECT_EQ(before.at(1), GTK_WIDGET(built.view));
+    EXPECT_TRUE(press(built, GDK_KEY_f, GDK_CONTROL_MASK));
     const auto inside = children(built.box);
     ASSERT_EQ(inside.size(), 3u);
     EXPECT_TRUE(GTK_IS_MENU_BAR(inside.at(0)));
     EXPECT_TRUE(GTK_IS_SEARCH_BAR(inside.at(1)));
     EXPECT_EQ(inside.at(2), GTK_WIDGET(built.view));
-    EXPECT_FALSE(gtk_search_bar_get_search_mode(GTK_SEARCH_BAR(inside.at(1))));
-    EXPECT_TRUE(press(built, GDK_KEY_f, GDK_CONTROL_MASK));
     EXPECT_TRUE(gtk_search_bar_get_search_mode(GTK_SEARCH_BAR(inside.at(1))));
+    EXPECT_TRUE(press(built, GDK_KEY_f, GDK_CONTROL_MASK));
+    EXPECT_EQ(children(built.box).size(), 3u);
 }
 
 TEST(GtkPageControls, ZoomKeysStepTheViewsZoomLevel) {
