@@ -2,18 +2,28 @@
 
 import os
 import signal
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness.case import ShellTestCase, main  # noqa: E402
-from harness.pages import page  # noqa: E402
+from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.profile import Profile  # noqa: E402
 from harness.server import Gate  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
 from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
 
 ALREADY_RUNNING = "[marbleck-desktop] Marbleck is already running"
+# Both limits of a quit (the page's answer, WebKit's writing) and a margin for a loaded machine.
+QUIT_TIMEOUT = 5 + 5 + EVENT_TIMEOUT
+# A page that the user has clicked, and that never answers once asked whether it may be left: it says so to
+# /leaving first. WebKit asks no page that the user never used.
+STUCK_ON_LEAVING_PAGE = page(
+    f"""addEventListener("click", () => ({REPORT_JS})({{clicked: true}}));
+  addEventListener("beforeunload", () => {{ navigator.sendBeacon("/leaving", "now"); for (;;) {{}} }});
+  ({REPORT_JS})({{ready: true}});""",
+    body='<div style="position:fixed;inset:0">page</div>')
 
 
 class SingleInstanceTest(ShellTestCase):
@@ -55,6 +65,42 @@ class SingleInstanceTest(ShellTestCase):
         wait_for(lambda: self.windows.focused() == splash.id, EVENT_TIMEOUT, "splash to take the focus")
         self.assertEqual(self.windows.find(viewable=True, **MAIN), [], "main stays hidden until its reveal")
         self.assertEqual(len(server.requests_for("/")), 1, "the second launch loads nothing")
+
+    def test_a_launch_while_the_first_quits_starts_once_it_has_gone(self):
+        bus = self.session_bus()
+        server = self.server()
+        server.add("/", STUCK_ON_LEAVING_PAGE)
+        gate = Gate()
+        server.add("/second", page(body="second launch"), gate=gate)
+        first = self.launch(server.url("/"), env=bus.env(), name="first")
+        main_window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
+        server.wait_report({"ready": True}, EVENT_TIMEOUT)
+        # Not at the middle: that is where the pointer of a new display already is, and a --sync move there
+        # never ends.
+        subprocess.run(["xdotool", "mousemove", "--sync", str(main_window.x + main_window.width // 3),
+                        str(main_window.y + main_window.height // 3), "click", "1"],
+                       env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]}, check=True, timeout=30)
+        server.wait_report({"clicked": True}, EVENT_TIMEOUT)
+        self.windows.request_close(main_window.id)
+        server.wait_request("/leaving", EVENT_TIMEOUT)
+        self.assertTrue(first.running(), "the first is still quitting")
+
+        second = self.launch(server.url("/second"), env=bus.env(), name="second")
+        self.assertEqual(first.wait_exit(QUIT_TIMEOUT), 0)
+        self.assertTrue(second.running(), "the second launch waited for the first to go")
+        self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, pid=second.pid, **SPLASH)
+        server.wait_request("/second", EVENT_TIMEOUT)
+        gate.open()
+        self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, pid=second.pid, **MAIN)
+        wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
+        self.assertEqual(second.diagnostics(), [])
+
+        # It now answers later launches itself.
+        third = self.launch(server.url("/second"), env=bus.env(), name="third")
+        self.assertEqual(third.wait_exit(EVENT_TIMEOUT), 0)
+        self.assertEqual(third.diagnostics(), [])
+        self.assertEqual(len(server.requests_for("/second")), 1, "the third launch loads nothing")
+        self.assert_alone(second)
 
     def test_without_a_session_bus_a_second_launch_ends_with_one_line(self):
         server, first, _ = self.revealed()
