@@ -19,9 +19,17 @@ ALREADY_RUNNING = "[marbleck-desktop] Marbleck is already running"
 QUIT_TIMEOUT = 5 + 5 + EVENT_TIMEOUT
 # A page that the user has clicked, and that never answers once asked whether it may be left: it says so to
 # /leaving first. WebKit asks no page that the user never used.
+LEAVE_DIALOG = "Leave this page?"
+CLICKS_JS = f'addEventListener("click", () => ({REPORT_JS})({{clicked: true}}));'
 STUCK_ON_LEAVING_PAGE = page(
-    f"""addEventListener("click", () => ({REPORT_JS})({{clicked: true}}));
+    f"""{CLICKS_JS}
   addEventListener("beforeunload", () => {{ navigator.sendBeacon("/leaving", "now"); for (;;) {{}} }});
+  ({REPORT_JS})({{ready: true}});""",
+    body='<div style="position:fixed;inset:0">page</div>')
+# A clicked page with unsaved changes: leaving it asks the user.
+UNSAVED_PAGE = page(
+    f"""{CLICKS_JS}
+  addEventListener("beforeunload", (event) => {{ event.preventDefault(); event.returnValue = "unsaved"; }});
   ({REPORT_JS})({{ready: true}});""",
     body='<div style="position:fixed;inset:0">page</div>')
 
@@ -66,21 +74,29 @@ class SingleInstanceTest(ShellTestCase):
         self.assertEqual(self.windows.find(viewable=True, **MAIN), [], "main stays hidden until its reveal")
         self.assertEqual(len(server.requests_for("/")), 1, "the second launch loads nothing")
 
-    def test_a_launch_while_the_first_quits_starts_once_it_has_gone(self):
-        bus = self.session_bus()
-        server = self.server()
-        server.add("/", STUCK_ON_LEAVING_PAGE)
-        gate = Gate()
-        server.add("/second", page(body="second launch"), gate=gate)
+    def run_x(self, *argv):
+        subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]}, check=True,
+                       timeout=30, capture_output=True)
+
+    def used_page(self, server, body, bus):
+        """The first launch, showing `body`, clicked as a user starting to work in it."""
+        server.add("/", body)
         first = self.launch(server.url("/"), env=bus.env(), name="first")
         main_window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
         server.wait_report({"ready": True}, EVENT_TIMEOUT)
         # Not at the middle: that is where the pointer of a new display already is, and a --sync move there
         # never ends.
-        subprocess.run(["xdotool", "mousemove", "--sync", str(main_window.x + main_window.width // 3),
-                        str(main_window.y + main_window.height // 3), "click", "1"],
-                       env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]}, check=True, timeout=30)
+        self.run_x("xdotool", "mousemove", "--sync", str(main_window.x + main_window.width // 3),
+                   str(main_window.y + main_window.height // 3), "click", "1")
         server.wait_report({"clicked": True}, EVENT_TIMEOUT)
+        return first, main_window
+
+    def test_a_launch_while_the_first_quits_starts_once_it_has_gone(self):
+        bus = self.session_bus()
+        server = self.server()
+        gate = Gate()
+        server.add("/second", page(body="second launch"), gate=gate)
+        first, main_window = self.used_page(server, STUCK_ON_LEAVING_PAGE, bus)
         self.windows.request_close(main_window.id)
         server.wait_request("/leaving", EVENT_TIMEOUT)
         self.assertTrue(first.running(), "the first is still quitting")
@@ -101,6 +117,23 @@ class SingleInstanceTest(ShellTestCase):
         self.assertEqual(third.diagnostics(), [])
         self.assertEqual(len(server.requests_for("/second")), 1, "the third launch loads nothing")
         self.assert_alone(second)
+
+    def test_a_launch_while_the_user_is_asked_to_leave_ends_in_the_first_when_they_stay(self):
+        bus = self.session_bus()
+        server = self.server()
+        server.add("/second", page(body="second launch"))
+        first, main_window = self.used_page(server, UNSAVED_PAGE, bus)
+        self.windows.request_close(main_window.id)
+        dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
+        second = self.launch(server.url("/second"), env=bus.env(), name="second")
+        self.run_x("xdotool", "windowfocus", "--sync", str(dialog.id))
+        wait_for(lambda: self.windows.focused() == dialog.id, EVENT_TIMEOUT, "the dialog to take the focus")
+        self.run_x("xdotool", "key", "alt+s")
+        self.assertEqual(second.wait_exit(EVENT_TIMEOUT), 0)
+        self.assertEqual(second.diagnostics(), [])
+        wait_for(lambda: self.windows.focused() == main_window.id, EVENT_TIMEOUT, "main to take the focus")
+        self.assertEqual(server.requests_for("/second"), [], "the second launch's URL is ignored")
+        self.assert_alone(first)
 
     def test_without_a_session_bus_a_second_launch_ends_with_one_line(self):
         server, first, _ = self.revealed()
