@@ -29,11 +29,6 @@ public:
 
 private:
     friend InstanceLockAttempt try_instance_lock(const std::string& folder);
-
-// Tries again every `interval` until the lock is taken, cannot be tried, or `limit` has passed; then gives
-// the last attempt (held elsewhere, when the holder kept it that long).
-InstanceLockAttempt wait_for_instance_lock(const std::string& folder, std::chrono::milliseconds limit,
-                                           std::chrono::milliseconds interval = std::chrono::milliseconds(50));
     InstanceLock(int descriptor, std::string identity) noexcept;
 
     int descriptor_ = -1;
@@ -64,7 +59,8 @@ InstanceLockAttempt try_instance_lock(const std::string& folder);
 
 // Tries again every `interval` until the lock is taken, cannot be tried, or `limit` has passed; then gives
 // the last attempt (held elsewhere, when the holder kept it that long).
-InstanceLockAttempt wait_for_instance_lock(const std::string& folder, std::chrono::milliseconds limit,
-                                           std::chrono::milliseconds interval = std::chrono::milliseconds(50));
+InstanceLockAttempt wait_for_instance_lock(
+    const std::string& folder, std::chrono::milliseconds limit,
+    std::chrono::milliseconds interval = std::chrono::milliseconds(50));
 
 }  // namespace toolkit::backend

@@ -26,7 +26,8 @@ constexpr const char* interface_xml =
 constexpr int call_timeout_ms = 500;
 // A quit waits at most 5 s for a page and 5 s for the website data; the rest is for a loaded machine.
 constexpr std::chrono::seconds quit_wait_limit{20};
-// While it waits, a later launch asks again now and then: a page's Stay ends the quit without ending the first.
+// While it waits, a later launch asks again now and then: a page's Stay ends the quit without ending the
+// first.
 constexpr std::chrono::seconds ask_again_after{1};
 
 // Held from the claim to the end of the process.
@@ -90,8 +91,7 @@ void on_method_call(GDBusConnection*, const char*, const char*, const char*, con
         const auto presenter = first->presenter;
         if (!presenter(startup_id)) {
             g_dbus_method_invocation_return_dbus_error(
-                invocation, quitting_error_name(first->application_id).c_str(),
-                "this instance is quitting");
+                invocation, quitting_error_name(first->application_id).c_str(), "this instance is quitting");
             return;
         }
     }
@@ -122,7 +122,8 @@ void listen_for_later_launches(FirstInstance& first, const std::string& applicat
     if (reply != nullptr) g_variant_unref(reply);
 }
 
-enum class Answer { presented, quitting, no_owner, failed };
+// Gone: the first's name went, or the first went while asked, which only its end does.
+enum class Answer { presented, quitting, gone, failed };
 
 struct FirstAnswer {
     Answer answer;
@@ -132,7 +133,8 @@ struct FirstAnswer {
 FirstAnswer ask_first_to_present(const std::string& application_id, const std::string& identity) {
     const std::string name = bus_name(application_id, identity);
     if (name.empty())
-        return {Answer::failed, "the application identifier \"" + application_id + "\" cannot name a bus service"};
+        return {Answer::failed,
+                "the application identifier \"" + application_id + "\" cannot name a bus service"};
     GError* error = nullptr;
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (bus == nullptr) return {Answer::failed, "no session bus: " + error_text(error, "unknown error")};
@@ -159,8 +161,9 @@ FirstAnswer ask_first_to_present(const std::string& application_id, const std::s
     if (error_name == quitting_error_name(application_id)) {
         answer = Answer::quitting;
     } else if (error_name == "org.freedesktop.DBus.Error.ServiceUnknown" ||
-               error_name == "org.freedesktop.DBus.Error.NameHasNoOwner") {
-        answer = Answer::no_owner;
+               error_name == "org.freedesktop.DBus.Error.NameHasNoOwner" ||
+               error_name == "org.freedesktop.DBus.Error.NoReply") {
+        answer = Answer::gone;
     }
     return {answer, "the running instance did not answer: " + error_text(error, "unknown error")};
 }
@@ -187,6 +190,7 @@ InstanceClaim claim_instance(const Context& context) {
     if (!folder) return {};
     const auto give_up_at = std::chrono::steady_clock::now() + gtk::quit_wait_limit;
     auto attempt = backend::try_instance_lock(*folder);
+    bool asked_after_gone = false;
     for (;;) {
         if (auto* unavailable = std::get_if<backend::LockUnavailable>(&attempt.outcome)) {
             return {true, {}, unavailable->description, std::nullopt};
@@ -200,19 +204,22 @@ InstanceClaim claim_instance(const Context& context) {
         const auto held = std::get<backend::HeldElsewhere>(attempt.outcome);
         auto answer = gtk::ask_first_to_present(context.application_id, held.identity);
         if (answer.answer == gtk::Answer::presented) return {false, {}, std::nullopt, std::nullopt};
-        if (answer.answer == gtk::Answer::failed) return {false, fail(std::move(answer.error)), std::nullopt, std::nullopt};
-        if (answer.answer == gtk::Answer::no_owner) {
-            // Its name goes with the process: the first has most likely just ended.
-            attempt = backend::try_instance_lock(*folder);
-            if (std::holds_alternative<backend::HeldElsewhere>(attempt.outcome))
-                return {false, fail(std::move(answer.error)), std::nullopt, std::nullopt};
+        if (answer.answer == gtk::Answer::failed)
+            return {false, fail(std::move(answer.error)), std::nullopt, std::nullopt};
+        if (answer.answer == gtk::Answer::gone) {
+            // The bus and the kernel see a process end each in its own time, so the lock may go a moment
+            // later; or the holder has only just started, and owns its name a moment later. Asked once more.
+            if (asked_after_gone) return {false, fail(std::move(answer.error)), std::nullopt, std::nullopt};
+            asked_after_gone = true;
+            attempt = backend::wait_for_instance_lock(*folder, gtk::ask_again_after);
             continue;
         }
         const auto now = std::chrono::steady_clock::now();
         if (now >= give_up_at) return {false, {}, std::nullopt, gtk::still_quitting(held)};
         attempt = backend::wait_for_instance_lock(
-            *folder, std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::min<std::chrono::steady_clock::duration>(gtk::ask_again_after, give_up_at - now)));
+            *folder,
+            std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::min<std::chrono::steady_clock::duration>(gtk::ask_again_after, give_up_at - now)));
     }
 }
 

@@ -107,8 +107,10 @@ TEST(RunTest, ALaunchThatOutwaitedAQuittingMarbleckEndsWithOneLineAndOne) {
             shell::run();
         },
         testing::ExitedWithCode(1),
-        "^" + regex_escaped("[marbleck-desktop] Marbleck is still quitting, so this launch does not start: it was "
-                            "still quitting after 20 s\n") +
+        "^" +
+            regex_escaped(
+                "[marbleck-desktop] Marbleck is still quitting, so this launch does not start: it was "
+                "still quitting after 20 s\n") +
             "$");
 }
 

@@ -181,7 +181,8 @@ TEST_F(InstanceLockTest, AWaitThatRunsOutGivesTheHolder) {
 
 TEST_F(InstanceLockTest, AWaitEndsAtOnceWhenTheLockCannotBeTried) {
     ASSERT_TRUE(std::holds_alternative<InstanceLock>(try_instance_lock(root_ + "/plain").outcome));
-    const auto attempt = wait_for_instance_lock(root_ + "/plain/" + INSTANCE_LOCK_FILE, std::chrono::hours(1));
+    const auto attempt =
+        wait_for_instance_lock(root_ + "/plain/" + INSTANCE_LOCK_FILE, std::chrono::hours(1));
     EXPECT_TRUE(std::holds_alternative<LockUnavailable>(attempt.outcome));
 }
 
