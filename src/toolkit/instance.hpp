@@ -20,7 +20,7 @@ struct InstanceClaim {
     std::optional<std::string> unavailable;
     // Set when the other process was quitting and had still not ended when this launch stopped waiting for
     // it: why, in one line. A launch that waited it out is first.
-    std::optional<std::string> outwaited;
+    std::optional<std::string> gave_up_waiting;
 };
 
 // Implemented by the one backend linked into the program. Main thread, once, before the build. The first

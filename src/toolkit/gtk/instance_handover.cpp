@@ -22,12 +22,11 @@ constexpr const char* interface_xml =
     "<node><interface name='org.freedesktop.Application'>"
     "<method name='Activate'><arg type='a{sv}' name='platform_data' direction='in'/></method>"
     "</interface></node>";
-// A later launch gives up on the first after this, so that it always ends within a second.
+// A later launch gives up on one call to the first after this: a first that hangs never holds it up.
 constexpr int call_timeout_ms = 500;
 // A quit waits at most 5 s for a page and 5 s for the website data; the rest is for a loaded machine.
 constexpr std::chrono::seconds quit_wait_limit{20};
-// While it waits, a later launch asks again now and then: a page's Stay ends the quit without ending the
-// first.
+// While it waits, a later launch asks again now and then: Stay on a page ends the quit, not the first.
 constexpr std::chrono::seconds ask_again_after{1};
 
 // Held from the claim to the end of the process.
@@ -201,7 +200,7 @@ InstanceClaim claim_instance(const Context& context) {
             gtk::listen_for_later_launches(*first, context.application_id);
             return {};
         }
-        const auto held = std::get<backend::HeldElsewhere>(attempt.outcome);
+        const auto& held = std::get<backend::HeldElsewhere>(attempt.outcome);
         auto answer = gtk::ask_first_to_present(context.application_id, held.identity);
         if (answer.answer == gtk::Answer::presented) return {false, {}, std::nullopt, std::nullopt};
         if (answer.answer == gtk::Answer::failed)
@@ -214,6 +213,7 @@ InstanceClaim claim_instance(const Context& context) {
             attempt = backend::wait_for_instance_lock(*folder, gtk::ask_again_after);
             continue;
         }
+        // Quitting: the lock comes free once the first has ended.
         const auto now = std::chrono::steady_clock::now();
         if (now >= give_up_at) return {false, {}, std::nullopt, gtk::still_quitting(held)};
         attempt = backend::wait_for_instance_lock(
