@@ -45,6 +45,8 @@ void run() {
     // its MARBLECK_DESKTOP_URL is never looked at.
     if (const toolkit::InstanceClaim claim = toolkit::claim_instance(context); claim.unavailable) {
         refuse_unclaimed_launch(*claim.unavailable);
+    } else if (claim.gave_up_waiting) {
+        give_up_on_quitting_instance(*claim.gave_up_waiting);
     } else if (!claim.first) {
         leave_to_running_instance(claim.handover);
     }

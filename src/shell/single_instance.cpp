@@ -28,4 +28,10 @@ void refuse_unclaimed_launch(const std::string& why) {
     _exit(1);
 }
 
+void give_up_on_quitting_instance(const std::string& why) {
+    write_diagnostic("[marbleck-desktop] Marbleck is still quitting, so this launch does not start: {}", why);
+    std::fflush(nullptr);
+    _exit(1);
+}
+
 }  // namespace shell

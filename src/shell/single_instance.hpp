@@ -15,4 +15,8 @@ namespace shell {
 // running beside another instance on the same data would damage it.
 [[noreturn]] void refuse_unclaimed_launch(const std::string& why);
 
+// Ends a launch that waited for a quitting Marbleck to end and stopped waiting first, with one line naming
+// why and status 1: the user's launch did not happen.
+[[noreturn]] void give_up_on_quitting_instance(const std::string& why);
+
 }  // namespace shell

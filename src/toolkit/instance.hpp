@@ -18,11 +18,15 @@ struct InstanceClaim {
     // Set when the claim could not be tried at all (the lock is not a plain file, the folder is read-only):
     // why, in one line. Then no one can tell whether another process uses the website data.
     std::optional<std::string> unavailable;
+    // Set when the other process was quitting and had still not ended when this launch stopped waiting for
+    // it: why, in one line. A launch that waited it out is first.
+    std::optional<std::string> gave_up_waiting;
 };
 
 // Implemented by the one backend linked into the program. Main thread, once, before the build. The first
 // process keeps the claim until it ends, a crash included; when it is first, a later launch's request reaches
-// its event loop and brings its shown windows to the front (the hidden ones stay hidden).
+// its event loop and brings its shown windows to the front (the hidden ones stay hidden). On GTK, a launch
+// that comes while the first is quitting waits for it to end, for a bounded time, and is then first.
 InstanceClaim claim_instance(const Context& context);
 
 }  // namespace toolkit

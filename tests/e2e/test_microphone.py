@@ -100,7 +100,7 @@ class MicrophoneTest(ShellTestCase):
         other = self.server()
         server.add("/", page(ASK + f"""
             addEventListener("load", () => whenVisible(async () => {{
-                report(await ask("start", {{audio: true}}));
+                await report(await ask("start", {{audio: true}}));  // before the navigation cancels it
                 location.href = {other.url("/elsewhere")!r};
             }}));"""))
         other.add("/elsewhere", page(ASK + """

@@ -2,18 +2,36 @@
 
 import os
 import signal
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness.case import ShellTestCase, main  # noqa: E402
-from harness.pages import page  # noqa: E402
+from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.profile import Profile  # noqa: E402
 from harness.server import Gate  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
 from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
 
 ALREADY_RUNNING = "[marbleck-desktop] Marbleck is already running"
+# Both limits of a quit (the page's answer, WebKit's writing) and a margin for a loaded machine.
+QUIT_TIMEOUT = 5 + 5 + EVENT_TIMEOUT
+# A page that the user has clicked, and that never answers once asked whether it may be left: it says so to
+# /leaving first. WebKit asks no page that the user never used.
+LEAVE_DIALOG = "Leave this page?"
+CLICKS_JS = f'addEventListener("click", () => ({REPORT_JS})({{clicked: true}}));'
+STUCK_ON_LEAVING_PAGE = page(
+    f"""{CLICKS_JS}
+  addEventListener("beforeunload", () => {{ navigator.sendBeacon("/leaving", "now"); for (;;) {{}} }});
+  ({REPORT_JS})({{ready: true}});""",
+    body='<div style="position:fixed;inset:0">page</div>')
+# A clicked page with unsaved changes: leaving it asks the user.
+UNSAVED_PAGE = page(
+    f"""{CLICKS_JS}
+  addEventListener("beforeunload", (event) => {{ event.preventDefault(); event.returnValue = "unsaved"; }});
+  ({REPORT_JS})({{ready: true}});""",
+    body='<div style="position:fixed;inset:0">page</div>')
 
 
 class SingleInstanceTest(ShellTestCase):
@@ -55,6 +73,67 @@ class SingleInstanceTest(ShellTestCase):
         wait_for(lambda: self.windows.focused() == splash.id, EVENT_TIMEOUT, "splash to take the focus")
         self.assertEqual(self.windows.find(viewable=True, **MAIN), [], "main stays hidden until its reveal")
         self.assertEqual(len(server.requests_for("/")), 1, "the second launch loads nothing")
+
+    def run_x(self, *argv):
+        subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]}, check=True,
+                       timeout=30, capture_output=True)
+
+    def used_page(self, server, body, bus):
+        """The first launch, showing `body`, clicked as a user starting to work in it."""
+        server.add("/", body)
+        first = self.launch(server.url("/"), env=bus.env(), name="first")
+        main_window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
+        server.wait_report({"ready": True}, EVENT_TIMEOUT)
+        # Not at the middle: that is where the pointer of a new display already is, and a --sync move there
+        # never ends.
+        self.run_x("xdotool", "mousemove", "--sync", str(main_window.x + main_window.width // 3),
+                   str(main_window.y + main_window.height // 3), "click", "1")
+        server.wait_report({"clicked": True}, EVENT_TIMEOUT)
+        return first, main_window
+
+    def test_a_launch_while_the_first_quits_starts_once_it_has_gone(self):
+        bus = self.session_bus()
+        server = self.server()
+        gate = Gate()
+        server.add("/second", page(body="second launch"), gate=gate)
+        first, main_window = self.used_page(server, STUCK_ON_LEAVING_PAGE, bus)
+        self.windows.request_close(main_window.id)
+        server.wait_request("/leaving", EVENT_TIMEOUT)
+        self.assertTrue(first.running(), "the first is still quitting")
+
+        second = self.launch(server.url("/second"), env=bus.env(), name="second")
+        self.assertEqual(first.wait_exit(QUIT_TIMEOUT), 0)
+        self.assertTrue(second.running(), "the second launch waited for the first to go")
+        self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, pid=second.pid, **SPLASH)
+        server.wait_request("/second", EVENT_TIMEOUT)
+        gate.open()
+        self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, pid=second.pid, **MAIN)
+        wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
+        self.assertEqual(second.diagnostics(), [])
+
+        # It now answers later launches itself.
+        third = self.launch(server.url("/second"), env=bus.env(), name="third")
+        self.assertEqual(third.wait_exit(EVENT_TIMEOUT), 0)
+        self.assertEqual(third.diagnostics(), [])
+        self.assertEqual(len(server.requests_for("/second")), 1, "the third launch loads nothing")
+        self.assert_alone(second)
+
+    def test_a_launch_while_the_user_is_asked_to_leave_ends_in_the_first_when_they_stay(self):
+        bus = self.session_bus()
+        server = self.server()
+        server.add("/second", page(body="second launch"))
+        first, main_window = self.used_page(server, UNSAVED_PAGE, bus)
+        self.windows.request_close(main_window.id)
+        dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
+        second = self.launch(server.url("/second"), env=bus.env(), name="second")
+        self.run_x("xdotool", "windowfocus", "--sync", str(dialog.id))
+        wait_for(lambda: self.windows.focused() == dialog.id, EVENT_TIMEOUT, "the dialog to take the focus")
+        self.run_x("xdotool", "key", "alt+s")
+        self.assertEqual(second.wait_exit(EVENT_TIMEOUT), 0)
+        self.assertEqual(second.diagnostics(), [])
+        wait_for(lambda: self.windows.focused() == main_window.id, EVENT_TIMEOUT, "main to take the focus")
+        self.assertEqual(server.requests_for("/second"), [], "the second launch's URL is ignored")
+        self.assert_alone(first)
 
     def test_without_a_session_bus_a_second_launch_ends_with_one_line(self):
         server, first, _ = self.revealed()

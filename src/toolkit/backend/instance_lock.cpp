@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace toolkit::backend {
@@ -110,6 +112,18 @@ InstanceLockAttempt try_instance_lock(const std::string& folder) {
         return {HeldElsewhere{holder, std::move(identity)}};
     }
     return {InstanceLock(descriptor, std::move(identity))};
+}
+
+InstanceLockAttempt wait_for_instance_lock(const std::string& folder, std::chrono::milliseconds limit,
+                                           std::chrono::milliseconds interval) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        auto attempt = try_instance_lock(folder);
+        if (!std::holds_alternative<HeldElsewhere>(attempt.outcome)) return attempt;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return attempt;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(interval, deadline - now));
+    }
 }
 
 }  // namespace toolkit::backend

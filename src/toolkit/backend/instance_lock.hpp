@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <variant>
@@ -55,5 +56,11 @@ inline constexpr const char* INSTANCE_LOCK_FILE = "instance.lock";
 // Makes `folder` (and its parents, mode 0700) when missing, and takes the lock on its instance.lock at
 // once, without waiting.
 InstanceLockAttempt try_instance_lock(const std::string& folder);
+
+// Tries again every `interval` until the lock is taken, cannot be tried, or `limit` has passed; then gives
+// the last attempt (held elsewhere, when the holder kept it that long).
+InstanceLockAttempt wait_for_instance_lock(
+    const std::string& folder, std::chrono::milliseconds limit,
+    std::chrono::milliseconds interval = std::chrono::milliseconds(50));
 
 }  // namespace toolkit::backend

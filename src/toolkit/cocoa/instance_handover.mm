@@ -103,10 +103,10 @@ InstanceClaim claim_instance(const Context& context) {
         if (!folder) return {};
         auto attempt = backend::try_instance_lock(*folder);
         if (auto* held = std::get_if<backend::HeldElsewhere>(&attempt.outcome)) {
-            return {false, cocoa::ask_first_to_present(identifier, *held), std::nullopt};
+            return {false, cocoa::ask_first_to_present(identifier, *held), std::nullopt, std::nullopt};
         }
         if (auto* unavailable = std::get_if<backend::LockUnavailable>(&attempt.outcome)) {
-            return {true, {}, unavailable->description};
+            return {true, {}, unavailable->description, std::nullopt};
         }
         if (auto* lock = std::get_if<backend::InstanceLock>(&attempt.outcome)) {
             auto& first = cocoa::first_instance();

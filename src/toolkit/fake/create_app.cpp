@@ -30,9 +30,10 @@ Result<App> create_app(BuilderConfig config, Context context) {
 
 InstanceClaim claim_instance(const Context&) {
     const fake::Launch& launch = fake::next_launch();
+    if (launch.still_quitting) return {false, {}, std::nullopt, *launch.still_quitting};
     if (!launch.already_running) return {};
-    if (launch.already_running->empty()) return {false, {}, std::nullopt};
-    return {false, fail(*launch.already_running), std::nullopt};
+    if (launch.already_running->empty()) return {false, {}, std::nullopt, std::nullopt};
+    return {false, fail(*launch.already_running), std::nullopt, std::nullopt};
 }
 
 }  // namespace toolkit

@@ -17,6 +17,9 @@ struct Launch {
     // When set, claim_instance answers that another instance holds the website data, and that the hand-over
     // to it worked (an empty text) or failed with this description.
     std::optional<std::string> already_running = std::nullopt;
+    // When set, claim_instance answers that another instance was quitting and still had not ended, for this
+    // reason.
+    std::optional<std::string> still_quitting = std::nullopt;
 };
 
 // Applies to every later create_app call in this process.

@@ -118,19 +118,21 @@ void GtkApp::end_event_loop() {
     if (gtk_main_level() > 0) gtk_main_quit();
 }
 
-void GtkApp::present_shown_windows(const std::string& startup_id) {
-    if (quitting()) return;
+bool GtkApp::present_shown_windows(const std::string& startup_id) {
+    if (quitting()) return false;
     for (const auto& [label, window] : windows_) {
         GtkWindow* native = window->native_window();
         if (native == nullptr || !gtk_widget_get_visible(GTK_WIDGET(native))) continue;
         if (!startup_id.empty()) gtk_window_set_startup_id(native, startup_id.c_str());
         gtk_window_present_with_time(native, GDK_CURRENT_TIME);
     }
+    return true;
 }
 
 void GtkApp::run_impl() {
     set_instance_presenter([weak = weak_from_this()](const std::string& startup_id) {
-        if (auto app = weak.lock()) app->present_shown_windows(startup_id);
+        const auto app = weak.lock();
+        return app && app->present_shown_windows(startup_id);
     });
     quit_on_signals([weak = weak_from_this()] {
         if (auto app = weak.lock()) app->quit_on_signal();

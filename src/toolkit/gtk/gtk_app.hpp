@@ -47,7 +47,8 @@ public:
     const Context& context() const noexcept { return context_; }
     Appearance appearance() const noexcept { return appearance_.current(); }
     // A later launch on the same website data asked for this one: brings the shown windows to the front.
-    void present_shown_windows(const std::string& startup_id);
+    // False, presenting nothing, while quitting: the launch that asked then waits for this process to end.
+    bool present_shown_windows(const std::string& startup_id);
 
 private:
     Result<> post_impl(Task task) override;

@@ -8,7 +8,8 @@
 namespace toolkit::gtk {
 
 // Who answers a later launch's request, on the main thread: given the launch's startup notification id
-// (empty when it had none). Until one is set, requests are answered and do nothing.
-void set_instance_presenter(std::function<void(const std::string& startup_id)> presenter);
+// (empty when it had none); false when it presents nothing because this process is quitting, and the launch
+// is then told so. Until one is set, requests are answered and do nothing.
+void set_instance_presenter(std::function<bool(const std::string& startup_id)> presenter);
 
 }  // namespace toolkit::gtk

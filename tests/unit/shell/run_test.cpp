@@ -97,6 +97,23 @@ TEST(RunTest, ALaunchThatFindsMarbleckRunningEndsWithZeroBeforeReadingItsStartUr
     }
 }
 
+TEST(RunTest, ALaunchThatOutwaitedAQuittingMarbleckEndsWithOneLineAndOne) {
+    EXPECT_EXIT(
+        {
+            setenv(shell::START_URL_VARIABLE, "not a url", 1);
+            toolkit::fake::set_launch(Launch{.build_error = std::nullopt,
+                                             .prepare = [](FakeApp&) { write_stderr("built\n"); },
+                                             .still_quitting = "it was still quitting after 20 s"});
+            shell::run();
+        },
+        testing::ExitedWithCode(1),
+        "^" +
+            regex_escaped(
+                "[marbleck-desktop] Marbleck is still quitting, so this launch does not start: it was "
+                "still quitting after 20 s\n") +
+            "$");
+}
+
 TEST(RunTest, QuittingIsWhatTheHandleSays) {
     auto app = FakeApp::create();
     EXPECT_FALSE(app->handle().quitting());

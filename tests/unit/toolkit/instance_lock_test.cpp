@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -141,6 +142,48 @@ TEST_F(InstanceLockTest, AFolderThatCannotBeMadeIsUnavailable) {
         ASSERT_NE(unavailable, nullptr) << folder;
         EXPECT_NE(unavailable->description.find(folder), std::string::npos) << unavailable->description;
     }
+}
+
+// A later launch waits out one that is quitting: it gets the lock once the holder has ended.
+TEST_F(InstanceLockTest, AWaitTakesTheLockOnceItsHolderHasEnded) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        close(ready[0]);
+        auto attempt = try_instance_lock(folder_);
+        (void)!write(ready[1], "x", 1);
+        // Ends on its own a moment later, as a quitting instance does.
+        usleep(300 * 1000);
+        _exit(attempt.outcome.index() == 0 ? 0 : 1);
+    }
+    close(ready[1]);
+    char byte;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    const auto attempt = wait_for_instance_lock(folder_, std::chrono::seconds(60));
+    EXPECT_TRUE(std::holds_alternative<InstanceLock>(attempt.outcome));
+    int status = 0;
+    waitpid(holder, &status, 0);
+    EXPECT_EQ(status, 0) << "the holder had the lock";
+}
+
+TEST_F(InstanceLockTest, AWaitThatRunsOutGivesTheHolder) {
+    const pid_t holder = holding_child();
+    ASSERT_GT(holder, 0);
+    const auto attempt = wait_for_instance_lock(folder_, std::chrono::milliseconds(200));
+    const auto* held = std::get_if<HeldElsewhere>(&attempt.outcome);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->holder, holder);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+}
+
+TEST_F(InstanceLockTest, AWaitEndsAtOnceWhenTheLockCannotBeTried) {
+    ASSERT_TRUE(std::holds_alternative<InstanceLock>(try_instance_lock(root_ + "/plain").outcome));
+    const auto attempt =
+        wait_for_instance_lock(root_ + "/plain/" + INSTANCE_LOCK_FILE, std::chrono::hours(1));
+    EXPECT_TRUE(std::holds_alternative<LockUnavailable>(attempt.outcome));
 }
 
 }  // namespace
