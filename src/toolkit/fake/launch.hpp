@@ -17,6 +17,8 @@ struct Launch {
     // When set, claim_instance answers that another instance holds the website data, and that the hand-over
     // to it worked (an empty text) or failed with this description.
     std::optional<std::string> already_running = std::nullopt;
+    // When set, create_app reports that pages run without a sandbox, for this reason.
+    std::optional<std::string> unsandboxed = std::nullopt;
 };
 
 // Applies to every later create_app call in this process.

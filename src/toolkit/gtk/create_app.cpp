@@ -11,6 +11,7 @@
 #include "toolkit/gtk/local_scheme.hpp"
 #include "toolkit/gtk/spell_checking.hpp"
 #include "toolkit/gtk/web_context.hpp"
+#include "toolkit/gtk/web_process_sandbox.hpp"
 #include "toolkit/gtk/window_icons.hpp"
 
 namespace toolkit {
@@ -22,6 +23,8 @@ bool on_main_thread() { return gettid() == getpid(); }
 
 Result<App> create_app(BuilderConfig config, Context context) {
     if (!on_main_thread()) return fail("the application must be built on the process's main thread");
+    // Started first, so that it runs while GTK starts.
+    gtk::SandboxProbe sandbox = gtk::SandboxProbe::start();
 
     // The program name and class make up every window's WM_CLASS. The name must be set before GTK starts; the
     // class after, since GTK's start-up resets it to the capitalised program name.
@@ -36,6 +39,8 @@ Result<App> create_app(BuilderConfig config, Context context) {
 
     auto web_context = gtk::create_web_context(context.package_name);
     if (!web_context) return base::Unexpected<Error>{std::move(web_context).error()};
+    const auto unsandboxed = gtk::enable_web_process_sandbox(web_context->get(), sandbox);
+    if (unsandboxed && config.unsandboxed) config.unsandboxed(*unsandboxed);
     gtk::register_local_scheme(web_context->get(), context.packaged_document);
     gtk::check_spelling(web_context->get());
 
