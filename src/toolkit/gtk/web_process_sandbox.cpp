@@ -24,7 +24,10 @@ SandboxProbe SandboxProbe::start() {
         probe.failure_ = std::string(DBUS_PROXY) + " is missing or cannot be run";
         return probe;
     }
-    const char* const argv[] = {BWRAP, "--ro-bind", "/", "/", "true", nullptr};
+    // The namespaces WebKit asks bubblewrap for: when one cannot be made, WebKit aborts the application.
+    const char* const argv[] = {
+        BWRAP,           "--ro-bind",     "/",    "/",    "--unshare-pid", "--unshare-ipc",
+        "--unshare-uts", "--unshare-net", "true", nullptr};
     GError* error = nullptr;
     probe.probe_ = GObjectPtr<GSubprocess>::adopt(g_subprocess_newv(
         argv,

@@ -1,6 +1,6 @@
 #pragma once
 // WebKit's web-process sandbox (bubblewrap, with xdg-dbus-proxy for the session bus), turned on only where
-// this machine can run it: WebKit aborts the whole application when it cannot start bubblewrap.
+// this machine can run it: WebKit aborts the whole application when bubblewrap or the proxy cannot run.
 
 #include <gio/gio.h>
 #include <webkit2/webkit2.h>
@@ -14,7 +14,8 @@ namespace toolkit::gtk {
 
 class SandboxProbe {
 public:
-    // Starts `bwrap --ro-bind / / true` and returns at once, so the check runs while GTK starts.
+    // Starts bubblewrap on `true` in the namespaces WebKit uses and returns at once, so the check runs while
+    // GTK starts.
     static SandboxProbe start();
 
     // Waits for the probe. Nothing when the sandbox can run, otherwise why it cannot.
