@@ -16,6 +16,10 @@ namespace toolkit {
 // Runs once, on the main thread, when the event loop is ready. An error is fatal.
 using SetupHook = std::function<Result<>(AppHandle& app)>;
 
+// Called once, during the build, when pages must run without the system's sandbox for web content, with why.
+// A backend whose engine always sandboxes its pages never calls it.
+using UnsandboxedReport = std::function<void(const std::string& reason)>;
+
 // One square image of the application icon, PNG-encoded.
 struct IconImage {
     std::uint32_t side = 0;
@@ -39,6 +43,7 @@ struct BuilderConfig {
     bool default_menu = true;
     bool external_opener = false;
     SetupHook setup;
+    UnsandboxedReport unsandboxed;
 };
 
 class Builder {
@@ -47,6 +52,7 @@ public:
 
     Builder& register_external_opener() & { config_.external_opener = true; return *this; }
     Builder& setup(SetupHook hook) & { config_.setup = std::move(hook); return *this; }
+    Builder& report_unsandboxed(UnsandboxedReport report) & { config_.unsandboxed = std::move(report); return *this; }
     // Creates the event loop on the calling thread and the application menu; no window.
     Result<App> build(Context context) &&;
 

@@ -14,6 +14,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness.case import ShellTestCase, main  # noqa: E402
+from harness.processes import web_processes  # noqa: E402
 from harness.screenshot import screenshot  # noqa: E402
 from harness.waiting import holds_for, wait_for  # noqa: E402
 from product import BOOT_TIMEOUT, EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN  # noqa: E402
@@ -206,29 +207,12 @@ class RecoveryTest(ShellTestCase):
         self.assertGreater(len(rows), 20, "the button at the card's foot")
         self.x("xdotool", "mousemove", "--sync", str(centre_x), str((rows[0] + rows[-1]) // 2), "click", "1")
 
-    def web_processes(self, shell):
-        """The WebKitWebProcess children of the shell."""
-        found = []
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit():
-                continue
-            try:
-                with open(f"/proc/{entry}/stat", encoding="latin-1") as stat:
-                    text = stat.read()
-            except OSError:
-                continue
-            name = text[text.index("(") + 1:text.rindex(")")]
-            parent = int(text[text.rindex(")") + 2:].split()[1])
-            if parent == shell.pid and name.startswith("WebKitWebProces"):
-                found.append(int(entry))
-        return found
-
     def kill_main_web_process(self, shell):
         """SIGKILL to main's web process: once splash has gone, the only one."""
-        processes = wait_for(lambda: (lambda found: found if len(found) == 1 else None)(self.web_processes(shell)),
+        processes = wait_for(lambda: (lambda found: found if len(found) == 1 else None)(web_processes(shell.pid)),
                              EVENT_TIMEOUT, "one web process (main's)")
         os.kill(processes[0], signal.SIGKILL)
-        wait_for(lambda: processes[0] not in self.web_processes(shell), EVENT_TIMEOUT, "the killed process to go")
+        wait_for(lambda: processes[0] not in web_processes(shell.pid), EVENT_TIMEOUT, "the killed process to go")
 
     def test_nothing_listening_shows_the_page_light_and_dark_then_the_service_loads_by_itself(self):
         service = LateService()

@@ -23,6 +23,7 @@ void set_launch(Launch launch) { next_launch() = std::move(launch); }
 Result<App> create_app(BuilderConfig config, Context context) {
     const fake::Launch& launch = fake::next_launch();
     if (launch.build_error) return fail(*launch.build_error);
+    if (launch.unsandboxed && config.unsandboxed) config.unsandboxed(*launch.unsandboxed);
     auto app = fake::FakeApp::create(std::move(config), std::move(context));
     if (launch.prepare) launch.prepare(*app);
     return App(app);

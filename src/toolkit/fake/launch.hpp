@@ -20,6 +20,8 @@ struct Launch {
     // When set, claim_instance answers that another instance was quitting and still had not ended, for this
     // reason.
     std::optional<std::string> still_quitting = std::nullopt;
+    // When set, create_app reports that pages run without a sandbox, for this reason.
+    std::optional<std::string> unsandboxed = std::nullopt;
 };
 
 // Applies to every later create_app call in this process.

@@ -10,6 +10,7 @@
 #include "toolkit/gtk/gtk_app.hpp"
 #include "toolkit/gtk/local_scheme.hpp"
 #include "toolkit/gtk/web_context.hpp"
+#include "toolkit/gtk/web_process_sandbox.hpp"
 #include "toolkit/gtk/window_icons.hpp"
 
 namespace toolkit {
@@ -21,6 +22,8 @@ bool on_main_thread() { return gettid() == getpid(); }
 
 Result<App> create_app(BuilderConfig config, Context context) {
     if (!on_main_thread()) return fail("the application must be built on the process's main thread");
+    // Started first, so that it runs while GTK starts.
+    gtk::SandboxProbe sandbox = gtk::SandboxProbe::start();
 
     // The program name and class make up every window's WM_CLASS. The name must be set before GTK starts; the
     // class after, since GTK's start-up resets it to the capitalised program name.
@@ -35,6 +38,8 @@ Result<App> create_app(BuilderConfig config, Context context) {
 
     auto web_context = gtk::create_web_context(context.package_name);
     if (!web_context) return base::Unexpected<Error>{std::move(web_context).error()};
+    const auto unsandboxed = gtk::enable_web_process_sandbox(web_context->get(), sandbox);
+    if (unsandboxed && config.unsandboxed) config.unsandboxed(*unsandboxed);
     gtk::register_local_scheme(web_context->get(), context.packaged_document);
 
     auto app = std::make_shared<gtk::GtkApp>(std::move(config), std::move(context), std::move(web_context).value());

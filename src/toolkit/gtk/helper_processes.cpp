@@ -34,6 +34,24 @@ ProcessStatus status_of(pid_t pid) {
     return {stat.substr(open + 1, close - open - 1), stat[close + 2]};
 }
 
+// A sandboxed helper runs under bubblewrap, which WebKit starts as "bwrap ... -- <program> ..." and which
+// lasts as long as the helper; so does the one that runs WebKit's D-Bus proxy, which is no helper.
+std::string sandboxed_program(pid_t pid) {
+    const std::string command = read_text("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string_view rest(command);
+    while (!rest.empty()) {
+        const auto end = rest.find('\0');
+        const std::string_view argument = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (argument == "--") {
+            const std::string_view program = rest.substr(0, rest.find('\0'));
+            const auto slash = program.rfind('/');
+            return std::string(slash == std::string_view::npos ? program : program.substr(slash + 1));
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::vector<HelperProcess> running_webkit_helpers() {
@@ -50,13 +68,12 @@ std::vector<HelperProcess> running_webkit_helpers() {
             if (word.empty()) continue;
             const auto pid = static_cast<pid_t>(std::strtol(word.c_str(), nullptr, 10));
             const ProcessStatus status = status_of(pid);
+            const std::string name = status.name == "bwrap" ? sandboxed_program(pid) : status.name;
             // An ended child waits as a zombie until WebKit's child watch collects it.
-            if (!std::string_view(status.name).starts_with("WebKit") || status.state == 'Z' ||
-                status.state == 'X') {
+            if (!std::string_view(name).starts_with("WebKit") || status.state == 'Z' || status.state == 'X')
                 continue;
-            }
             helpers.push_back(
-                {pid, status.name.starts_with("WebKitNetwork") ? HelperKind::network : HelperKind::other});
+                {pid, name.starts_with("WebKitNetwork") ? HelperKind::network : HelperKind::other});
         }
     }
     g_dir_close(tasks);

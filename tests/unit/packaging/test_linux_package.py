@@ -44,7 +44,8 @@ OVERRIDES = SOURCE_DIR / "packaging" / "linux" / "debian" / "lintian-overrides"
 # A lintian tag line: a one-letter code, the package, the tag.
 LINTIAN_TAG = re.compile(r"^[EWIPX]: ", re.MULTILINE)
 # The libraries the program links, by the Debian packages that hold them.
-RUNTIME_PACKAGES = ["libwebkit2gtk-4.1-0", "libgtk-3-0", "libicu72", "libbrotli1"]
+# The libraries the program links, and the programs WebKit runs to sandbox its web processes.
+RUNTIME_PACKAGES = ["libwebkit2gtk-4.1-0", "libgtk-3-0", "libicu72", "libbrotli1", "bubblewrap", "xdg-dbus-proxy"]
 
 
 def run(*command):

@@ -114,6 +114,21 @@ TEST(RunTest, ALaunchThatOutwaitedAQuittingMarbleckEndsWithOneLineAndOne) {
             "$");
 }
 
+// Pages that run without the web-content sandbox get one line, and the shell runs on.
+TEST(RunTest, AMachineWithoutTheSandboxGetsOneLineAndMainStillOpens) {
+    EXPECT_EXIT(
+        {
+            unsetenv(shell::START_URL_VARIABLE);
+            toolkit::fake::set_launch(Launch{.build_error = std::nullopt,
+                                             .prepare = report_then_close_everything,
+                                             .unsandboxed = "/usr/bin/bwrap is missing"});
+            shell::run();
+        },
+        testing::ExitedWithCode(0),
+        "^\\[marbleck-desktop\\] web pages run without a sandbox: /usr/bin/bwrap is missing\n" +
+            regex_escaped(EXPECTED_REPORT) + "main: " + regex_escaped(shell::DEFAULT_START_URL) + "\n");
+}
+
 TEST(RunTest, QuittingIsWhatTheHandleSays) {
     auto app = FakeApp::create();
     EXPECT_FALSE(app->handle().quitting());
