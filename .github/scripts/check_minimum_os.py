@@ -4,8 +4,9 @@
 usage: check_minimum_os.py APP
 
 The claim is LSMinimumSystemVersion in APP/Contents/Info.plist. Each Mach-O file in the bundle (found by
-its magic number, so libraries without an extension count too) is read with `otool -l`; its minimum is
-LC_BUILD_VERSION's minos or LC_VERSION_MIN_MACOSX's version, for every architecture it holds. A file that
+its magic number, so libraries without an extension count too) is read with `otool -arch all -l`, which lists
+the load commands of every architecture a universal file holds (plain `otool -l` reads only the host's); its
+minimum is LC_BUILD_VERSION's minos or LC_VERSION_MIN_MACOSX's version, for every architecture it holds. A file that
 states no minimum fails as well. Prints one line per file and exits 0 only when none is newer.
 """
 
@@ -66,7 +67,7 @@ def main(arguments):
     for path in mach_o_files(app):
         checked += 1
         name = path.relative_to(app)
-        listing = subprocess.run(["otool", "-l", str(path)], capture_output=True, text=True)
+        listing = subprocess.run(["otool", "-arch", "all", "-l", str(path)], capture_output=True, text=True)
         minimums = minimum_versions(listing.stdout) if listing.returncode == 0 else []
         if not minimums:
             failures += 1

@@ -21,9 +21,11 @@
     [self close];
 }
 
-- (BOOL)validateMenuItem:(NSMenuItem*)item {
+// NSWindow validates the items of its own actions through NSUserInterfaceValidations (it declares no
+// validateMenuItem:); Close Window stays enabled on a window without a close button.
+- (BOOL)validateUserInterfaceItem:(id<NSValidatedUserInterfaceItem>)item {
     if (item.action == @selector(performClose:)) return YES;
-    return [super validateMenuItem:item];
+    return [super validateUserInterfaceItem:item];
 }
 
 @end

@@ -109,6 +109,16 @@ class InfoPlistTest(unittest.TestCase):
         self.assertIsInstance(description, str)
         self.assertIn("microphone", description)
 
+    def test_folder_and_network_prompts_are_explained(self):
+        # Without these, macOS asks for ~/Downloads and (from macOS 15) for a local development server with
+        # a prompt that says nothing of why.
+        for key, word in (("NSDownloadsFolderUsageDescription", "download"),
+                          ("NSLocalNetworkUsageDescription", "local network")):
+            with self.subTest(key=key):
+                description = self.plist.get(key)
+                self.assertIsInstance(description, str)
+                self.assertIn(word, description.lower())
+
     def test_plain_http_only_to_local_addresses(self):
         self.assertEqual(self.plist.get("NSAppTransportSecurity"), {"NSAllowsLocalNetworking": True})
 
@@ -409,8 +419,9 @@ class MinimumOsTest(unittest.TestCase):
         tools = self.scratch / "tools"
         tools.mkdir()
         otool = tools / "otool"
-        otool.write_text('#!/usr/bin/env bash\n[ "$1" = -l ] || exit 2\n'
-                         'cat "$OTOOL_LISTINGS/$(basename "$2").txt"\n')
+        # Only every architecture's load commands will do: without `-arch all`, otool reads the host's slice.
+        otool.write_text('#!/usr/bin/env bash\n[ "$1 $2 $3" = "-arch all -l" ] || exit 2\n'
+                         'cat "$OTOOL_LISTINGS/$(basename "$4").txt"\n')
         otool.chmod(0o755)
         self.path = f"{tools}:{os.environ['PATH']}"
 

@@ -10,6 +10,8 @@
 #define API_DEPRECATED(message, ...) SDK_DEPRECATED_##__VA_ARGS__
 #define SDK_DEPRECATED_macos(introduced_version, deprecated_version) \
     __attribute__((availability(macos, introduced = introduced_version, deprecated = deprecated_version)))
+// A declaration that Apple says "will be deprecated": no release deprecates it yet.
+#define API_TO_BE_DEPRECATED 100000
 
 #define NS_UNAVAILABLE __attribute__((unavailable))
 #define NS_DESIGNATED_INITIALIZER __attribute__((objc_designated_initializer))

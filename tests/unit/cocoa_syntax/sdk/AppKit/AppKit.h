@@ -228,6 +228,17 @@ typedef NS_ENUM(NSUInteger, NSProgressIndicatorStyle) {
 - (BOOL)validateMenuItem:(NSMenuItem*)menuItem;
 @end
 
+// What a menu item or toolbar item offers its target's validation.
+@protocol NSValidatedUserInterfaceItem
+@property(readonly) SEL action;
+@property(readonly) NSInteger tag;
+@end
+
+// NSWindow validates its own actions' items through this, not NSMenuItemValidation.
+@protocol NSUserInterfaceValidations
+- (BOOL)validateUserInterfaceItem:(id<NSValidatedUserInterfaceItem>)item;
+@end
+
 @interface NSMenu : NSObject <NSCopying>
 - (instancetype)initWithTitle:(NSString*)title NS_DESIGNATED_INITIALIZER;
 @property(copy) NSString* title;
@@ -235,7 +246,7 @@ typedef NS_ENUM(NSUInteger, NSProgressIndicatorStyle) {
 @property(readonly, copy) NSArray<NSMenuItem*>* itemArray;
 @end
 
-@interface NSMenuItem : NSObject <NSCopying>
+@interface NSMenuItem : NSObject <NSCopying, NSValidatedUserInterfaceItem>
 + (NSMenuItem*)separatorItem;
 - (instancetype)initWithTitle:(NSString*)string
                        action:(SEL)selector
@@ -275,7 +286,7 @@ typedef NS_ENUM(NSUInteger, NSBackingStoreType) {
 
 typedef NSString* NSWindowFrameAutosaveName;
 
-@interface NSWindow : NSResponder <NSAppearanceCustomization, NSMenuItemValidation>
+@interface NSWindow : NSResponder <NSAppearanceCustomization, NSUserInterfaceValidations>
 - (instancetype)initWithContentRect:(NSRect)contentRect
                           styleMask:(NSWindowStyleMask)style
                             backing:(NSBackingStoreType)backingStoreType
@@ -402,7 +413,9 @@ typedef NS_ENUM(NSUInteger, NSApplicationTerminateReply) {
 - (void)replyToApplicationShouldTerminate:(BOOL)shouldTerminate;
 - (void)hide:(id)sender;
 - (void)hideOtherApplications:(id)sender;
-- (void)activateIgnoringOtherApps:(BOOL)ignoreOtherApps API_DEPRECATED("Use activate", macos(10.0, 14.0));
+- (void)activateIgnoringOtherApps:(BOOL)ignoreOtherApps
+    API_DEPRECATED("This method will be deprecated in a future release. Use NSApp.activate instead.",
+                   macos(10.0, API_TO_BE_DEPRECATED));
 // Cooperative activation: asks to become the active application, which the system may refuse.
 - (void)activate API_AVAILABLE(macos(14.0));
 // Lets another application activate itself, which cooperative activation would refuse otherwise.
