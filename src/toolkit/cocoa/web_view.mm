@@ -11,6 +11,8 @@ Result<WKWebView*> make_web_view(NSRect frame, const WindowDescription& descript
                                  PackagedDocuments documents) {
     WKWebViewConfiguration* configuration = [[WKWebViewConfiguration alloc] init];
     configuration.websiteDataStore = [WKWebsiteDataStore defaultDataStore];
+    // A page may go full screen, as on Linux; WebKit leaves the Fullscreen API off unless asked.
+    if (@available(macOS 12.3, *)) configuration.preferences.elementFullscreenEnabled = YES;
     [configuration
         setURLSchemeHandler:[[ToolkitLocalSchemeHandler alloc] initWithDocuments:std::move(documents)]
                forURLScheme:local_scheme_name()];

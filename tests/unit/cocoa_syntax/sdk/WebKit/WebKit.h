@@ -205,6 +205,7 @@ typedef NS_ENUM(NSInteger, WKUserScriptInjectionTime) {
 @end
 
 @interface WKPreferences : NSObject
+@property(getter=isElementFullscreenEnabled) BOOL elementFullscreenEnabled API_AVAILABLE(macos(12.3));
 @end
 
 @interface WKWebViewConfiguration : NSObject <NSCopying>
