@@ -30,15 +30,6 @@ std::string href_of(const Content& content) {
     return std::string(std::get<url::Url>(content).href());
 }
 
-// The strip's Open and Show in Folder: the user's own request, through the application's external opener.
-DownloadOpener opener_of(const std::shared_ptr<CocoaApp>& app) {
-    return [weak = std::weak_ptr<CocoaApp>(app)](std::string_view uri) -> Result<> {
-        auto running = weak.lock();
-        if (!running) return fail("the application has ended");
-        return AppHandle(std::move(running)).open_url_externally(uri);
-    };
-}
-
 CGFloat component(std::uint8_t channel) {
     return static_cast<CGFloat>(channel) / 255.0;
 }
@@ -98,9 +89,7 @@ Result<> CocoaWindow::build() {
     };
     appearance_observer_ = [[ToolkitAppearanceObserver alloc] initWithWindow:window_
                                                                     onChange:appearance_changed];
-    download_strip_ = [[ToolkitDownloadStrip alloc] initWithWindow:window_
-                                                           webView:web_view_
-                                                            opener:opener_of(app_)];
+    download_strip_ = [[ToolkitDownloadStrip alloc] initWithWindow:window_ webView:web_view_];
     if (@available(macOS 11.3, *))
         downloads_ = [[ToolkitDownloadDelegate alloc] initWithStrip:download_strip_];
     return {};

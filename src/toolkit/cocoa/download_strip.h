@@ -1,20 +1,11 @@
 #pragma once
 // The downloads of one window as rows in a strip below its web view: each shows its name and progress while
-// it runs, then Open and Show in Folder once it is saved, or that it failed. The strip appears with the
+// it runs, then Open and Show in Folder once it is saved (through NSWorkspace, which answers at once and selects
+// the file in its folder), or that it failed. The strip appears with the
 // window's first download and is never taller than about three rows: beyond them it scrolls.
 
 #import <AppKit/AppKit.h>
 #import <WebKit/WebKit.h>
-
-#include <functional>
-#include <string_view>
-
-#include "toolkit/error.hpp"
-
-namespace toolkit::cocoa {
-// Hands a file:// URI to the user's default handler.
-using DownloadOpener = std::function<Result<>(std::string_view uri)>;
-}  // namespace toolkit::cocoa
 
 @interface ToolkitDownloadRow : NSObject
 - (instancetype)init NS_UNAVAILABLE;
@@ -26,9 +17,7 @@ using DownloadOpener = std::function<Result<>(std::string_view uri)>;
 @end
 
 @interface ToolkitDownloadStrip : NSObject
-- (instancetype)initWithWindow:(NSWindow*)window
-                       webView:(WKWebView*)webView
-                        opener:(toolkit::cocoa::DownloadOpener)opener NS_DESIGNATED_INITIALIZER;
+- (instancetype)initWithWindow:(NSWindow*)window webView:(WKWebView*)webView NS_DESIGNATED_INITIALIZER;
 - (instancetype)init NS_UNAVAILABLE;
 // A new row at the bottom of the strip.
 - (ToolkitDownloadRow*)addRowNamed:(NSString*)name;

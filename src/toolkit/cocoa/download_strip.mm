@@ -1,9 +1,5 @@
 #include "toolkit/cocoa/download_strip.h"
 
-#include <utility>
-
-#include "toolkit/cocoa/foundation_values.hpp"
-
 namespace {
 
 constexpr CGFloat spacing = 6;
@@ -13,16 +9,13 @@ constexpr CGFloat strip_height_limit = 120;
 }  // namespace
 
 @interface ToolkitDownloadRow ()
-- (instancetype)initWithName:(NSString*)name
-                      opener:(toolkit::cocoa::DownloadOpener)opener NS_DESIGNATED_INITIALIZER;
+- (instancetype)initWithName:(NSString*)name NS_DESIGNATED_INITIALIZER;
 // The row's views, for the strip to show.
 - (NSStackView*)view;
 @end
 
 @implementation ToolkitDownloadRow {
-    toolkit::cocoa::DownloadOpener _open;
     NSString* _file;
-    NSString* _folder;
     NSTextField* _name;
     NSProgressIndicator* _bar;
     NSTextField* _status;
@@ -30,10 +23,9 @@ constexpr CGFloat strip_height_limit = 120;
     NSButton* _folderButton;
 }
 
-- (instancetype)initWithName:(NSString*)name opener:(toolkit::cocoa::DownloadOpener)opener {
+- (instancetype)initWithName:(NSString*)name {
     self = [super init];
     if (self != nil) {
-        _open = std::move(opener);
         _name = [NSTextField labelWithString:name];
         _name.lineBreakMode = NSLineBreakByTruncatingMiddle;
         [_name setContentCompressionResistancePriority:NSLayoutPriorityDefaultLow
@@ -68,7 +60,6 @@ constexpr CGFloat strip_height_limit = 120;
 
 - (void)showSaved:(NSString*)path {
     _file = path;
-    _folder = path.stringByDeletingLastPathComponent;
     _name.stringValue = path.lastPathComponent;
     _bar.hidden = YES;
     _status.stringValue = @"Saved";
@@ -83,18 +74,14 @@ constexpr CGFloat strip_height_limit = 120;
 }
 
 - (void)openFile:(id)sender {
-    [self openPath:_file];
+    if (_file == nil) return;
+    if (![[NSWorkspace sharedWorkspace] openURL:[NSURL fileURLWithPath:_file]])
+        _status.toolTip = @"No application could open the file";
 }
 
 - (void)showInFolder:(id)sender {
-    [self openPath:_folder];
-}
-
-- (void)openPath:(NSString*)path {
-    if (path == nil) return;
-    NSString* uri = [NSURL fileURLWithPath:path].absoluteString;
-    auto opened = _open(toolkit::cocoa::to_std_string(uri));
-    if (!opened) _status.toolTip = toolkit::cocoa::to_ns_string(opened.error().describe());
+    if (_file == nil) return;
+    [[NSWorkspace sharedWorkspace] activateFileViewerSelectingURLs:@[ [NSURL fileURLWithPath:_file] ]];
 }
 
 @end
@@ -102,19 +89,15 @@ constexpr CGFloat strip_height_limit = 120;
 @implementation ToolkitDownloadStrip {
     __weak NSWindow* _window;
     __weak WKWebView* _webView;
-    toolkit::cocoa::DownloadOpener _open;
     NSStackView* _rows;
     NSMutableArray<ToolkitDownloadRow*>* _kept;
 }
 
-- (instancetype)initWithWindow:(NSWindow*)window
-                       webView:(WKWebView*)webView
-                        opener:(toolkit::cocoa::DownloadOpener)opener {
+- (instancetype)initWithWindow:(NSWindow*)window webView:(WKWebView*)webView {
     self = [super init];
     if (self != nil) {
         _window = window;
         _webView = webView;
-        _open = std::move(opener);
         _kept = [NSMutableArray array];
     }
     return self;
@@ -165,7 +148,7 @@ constexpr CGFloat strip_height_limit = 120;
 
 - (ToolkitDownloadRow*)addRowNamed:(NSString*)name {
     if (_rows == nil) [self makeStrip];
-    ToolkitDownloadRow* row = [[ToolkitDownloadRow alloc] initWithName:name opener:_open];
+    ToolkitDownloadRow* row = [[ToolkitDownloadRow alloc] initWithName:name];
     [_kept addObject:row];
     [_rows addArrangedSubview:[row view]];
     return row;

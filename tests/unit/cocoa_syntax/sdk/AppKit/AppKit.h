@@ -224,6 +224,12 @@ typedef NS_ENUM(NSUInteger, NSProgressIndicatorStyle) {
 - (void)addArrangedSubview:(NSView*)view;
 @end
 
+@interface NSWorkspace : NSObject
+@property(class, readonly, strong) NSWorkspace* sharedWorkspace;
+- (BOOL)openURL:(NSURL*)url;
+- (void)activateFileViewerSelectingURLs:(NSArray<NSURL*>*)fileURLs API_AVAILABLE(macos(10.6));
+@end
+
 @protocol NSMenuItemValidation <NSObject>
 - (BOOL)validateMenuItem:(NSMenuItem*)menuItem;
 @end
