@@ -223,6 +223,10 @@ Result<> CocoaWindow::focus_impl() {
 // As the user's close would, less the close button's highlight (a frameless window has no button). The
 // toolkit's window delegate never vetoes a close, so the window is closed when this returns.
 Result<> CocoaWindow::close_impl() {
+    // A page's alert, confirm, prompt or file chooser that is still up, as a sheet, is ended first as
+    // cancelled: that calls WebKit's completion handler, which WebKit raises an exception for when it is
+    // freed uncalled.
+    if (NSWindow* sheet = window_.attachedSheet) [window_ endSheet:sheet returnCode:NSModalResponseCancel];
     [window_ close];
     return {};
 }

@@ -292,11 +292,15 @@ typedef NS_ENUM(NSUInteger, NSBackingStoreType) {
 
 typedef NSString* NSWindowFrameAutosaveName;
 
+typedef NSInteger NSModalResponse;  // again below, with its values
+
 @interface NSWindow : NSResponder <NSAppearanceCustomization, NSUserInterfaceValidations>
 - (instancetype)initWithContentRect:(NSRect)contentRect
                           styleMask:(NSWindowStyleMask)style
                             backing:(NSBackingStoreType)backingStoreType
                               defer:(BOOL)flag NS_DESIGNATED_INITIALIZER;
+@property(readonly, strong) NSWindow* attachedSheet;
+- (void)endSheet:(NSWindow*)sheetWindow returnCode:(NSModalResponse)returnCode API_AVAILABLE(macos(10.9));
 @property(class) BOOL allowsAutomaticWindowTabbing;
 @property(strong) __kindof NSView* contentView;
 @property(weak) NSView* initialFirstResponder;
