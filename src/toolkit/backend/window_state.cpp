@@ -49,7 +49,7 @@ Result<double> zoom_level(const json& object) {
     if (!found->is_number()) return fail("\"zoom\" is not a number");
     const double level = found->get<double>();
     if (!std::isfinite(level) || level <= 0) return fail("\"zoom\" is not a positive number");
-    return std::clamp(level, STATE_ZOOM_MIN, STATE_ZOOM_MAX);
+    return std::clamp(level, MIN_PAGE_ZOOM, MAX_PAGE_ZOOM);
 }
 
 }  // namespace

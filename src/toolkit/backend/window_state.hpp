@@ -9,15 +9,14 @@
 
 #include "toolkit/error.hpp"
 #include "toolkit/fitting.hpp"
+#include "toolkit/page_zoom.hpp"
 
 namespace toolkit::backend {
 
 inline constexpr std::int64_t STATE_FORMAT = 1;
 // Coordinates and sizes beyond these belong to no real display; a file holding them is damaged.
 inline constexpr std::int64_t STATE_COORDINATE_LIMIT = 1'000'000;
-// The range of page zoom levels the window offers; a level outside it is brought back to its edge.
-inline constexpr double STATE_ZOOM_MIN = 0.3;
-inline constexpr double STATE_ZOOM_MAX = 3.0;
+// A zoom level outside the window's range (MIN_PAGE_ZOOM to MAX_PAGE_ZOOM) is brought back to its edge.
 // A state file is a few dozen bytes; anything far larger is not one and is not read into memory.
 inline constexpr std::size_t STATE_FILE_LIMIT = 4096;
 

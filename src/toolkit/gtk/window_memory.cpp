@@ -170,7 +170,7 @@ void WindowMemory::take_state() {
         if (width > 0 && height > 0) state_.normal = LogicalRect{x, y, width, height};
     }
     state_.zoom =
-        std::clamp(webkit_web_view_get_zoom_level(view_), backend::STATE_ZOOM_MIN, backend::STATE_ZOOM_MAX);
+        std::clamp(webkit_web_view_get_zoom_level(view_), MIN_PAGE_ZOOM, MAX_PAGE_ZOOM);
 }
 
 gboolean WindowMemory::on_delete(GtkWidget*, GdkEvent*, gpointer self) {

@@ -59,11 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{
             "ZoomAboveTheRangeComesDown",
             R"({"format":1,"x":0,"y":0,"width":800,"height":600,"maximized":false,"fullscreen":false,"zoom":1e300})",
-            {LogicalRect{0, 0, 800, 600}, false, false, STATE_ZOOM_MAX}},
+            {LogicalRect{0, 0, 800, 600}, false, false, toolkit::MAX_PAGE_ZOOM}},
         Accepted{
             "ZoomBelowTheRangeGoesUp",
             R"({"format":1,"x":0,"y":0,"width":800,"height":600,"maximized":false,"fullscreen":false,"zoom":0.01})",
-            {LogicalRect{0, 0, 800, 600}, false, false, STATE_ZOOM_MIN}}),
+            {LogicalRect{0, 0, 800, 600}, false, false, toolkit::MIN_PAGE_ZOOM}}),
     [](const testing::TestParamInfo<Accepted>& info) { return info.param.name; });
 
 struct Refused {
