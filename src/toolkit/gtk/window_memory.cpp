@@ -112,14 +112,19 @@ void WindowMemory::follow(GtkWindow* window, WebKitWebView* view) {
 }
 
 gboolean WindowMemory::on_configure(GtkWidget*, GdkEvent*, gpointer self) {
-    static_cast<WindowMemory*>(self)->changed();
+    auto& memory = *static_cast<WindowMemory*>(self);
+    memory.restoring_ = false;
+    memory.changed();
     return FALSE;
 }
 
 gboolean WindowMemory::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
     auto& memory = *static_cast<WindowMemory*>(self);
+    const bool was_resized_by_manager = memory.state_.maximized || memory.full_screen_;
     memory.state_.maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
     memory.full_screen_ = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    // The window manager reports the state first and the size it gives back after it.
+    if (was_resized_by_manager && !memory.state_.maximized && !memory.full_screen_) memory.restoring_ = true;
     // A page's own full screen (requestFullscreen) is not the user's choice: the next launch keeps to what
     // the user chose last.
     if (!memory.full_screen_ || !memory.page_full_screen_) memory.state_.fullscreen = memory.full_screen_;
@@ -163,7 +168,7 @@ void WindowMemory::take_state() {
     // The window manager reports a maximised window's state and its new size in either order; read when
     // things have settled, and only while the window has its normal size, the position and size are the
     // ones to come back to.
-    if (!state_.maximized && !full_screen_) {
+    if (!state_.maximized && !full_screen_ && !restoring_) {
         gint x = 0, y = 0, width = 0, height = 0;
         gtk_window_get_position(window_, &x, &y);
         gtk_window_get_size(window_, &width, &height);

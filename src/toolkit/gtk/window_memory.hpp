@@ -60,6 +60,9 @@ private:
     bool unsaved_reported_ = false;
     bool full_screen_ = false;       // the window's, whoever asked for it
     bool page_full_screen_ = false;  // between the page's enter and leave
+    // From leaving full screen or maximised until the window manager's next configure: until then GTK still
+    // reports the full-screen or maximised size, which is not the size to come back to.
+    bool restoring_ = false;
 
     GtkWindow* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
