@@ -121,17 +121,17 @@ base::Expected<SemVer, SemVerError> parse_semver(std::string_view text) {
     std::uint64_t* const fields[3] = {&version.major, &version.minor, &version.patch};
     for (int i = 0; i < 3; ++i) {
         auto number = parse_number(components[i]);
-        if (!number) return base::Unexpected{number.error()};
+        if (!number) return base::forward_error(std::move(number));
         *fields[i] = *number;
     }
     if (has_pre_release) {
         if (auto checked = check_identifiers(pre_release, true); !checked)
-            return base::Unexpected{checked.error()};
+            return base::forward_error(std::move(checked));
         version.pre_release = pre_release;
     }
     if (has_build) {
         if (auto checked = check_identifiers(build, false); !checked)
-            return base::Unexpected{checked.error()};
+            return base::forward_error(std::move(checked));
         version.build = build;
     }
     return version;

@@ -57,4 +57,15 @@ private:
     bool failed_ = false;
 };
 
+// The failure of a result as the failure of a result of another value type:
+// `if (!made) return base::forward_error(std::move(made));`
+template <class T, class E>
+Unexpected<E> forward_error(Expected<T, E>&& failed) {
+    return Unexpected<E>{std::move(failed).error()};
+}
+template <class T, class E>
+Unexpected<E> forward_error(const Expected<T, E>& failed) {
+    return Unexpected<E>{failed.error()};
+}
+
 }  // namespace base

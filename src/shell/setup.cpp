@@ -46,7 +46,7 @@ toolkit::SetupHook setup_hook(url::Url start_url, std::optional<std::string> sta
 
         // `splash` first, so the boot screen is up before the service starts loading.
         if (auto splash = app.create_window(splash_window()); !splash) {
-            return base::Unexpected<toolkit::Error>{std::move(splash).error()};
+            return base::forward_error(std::move(splash));
         }
 
         std::string marker = desktop_marker_script(assets::to_string(assets::package_info().version),
@@ -56,7 +56,7 @@ toolkit::SetupHook setup_hook(url::Url start_url, std::optional<std::string> sta
         if (auto main = app.create_window(
                 main_window(start_url, std::move(marker), std::move(policy_origin), std::move(handoff_app)));
             !main) {
-            return base::Unexpected<toolkit::Error>{std::move(main).error()};
+            return base::forward_error(std::move(main));
         }
 
         if (auto main = app.find_window(MAIN_LABEL)) paint_and_follow(std::move(*main));

@@ -30,7 +30,7 @@ Result<> Window::close() {
 }
 
 Result<Appearance> Window::appearance() const {
-    if (auto alive = check_alive(); !alive) return base::Unexpected<Error>{std::move(alive).error()};
+    if (auto alive = check_alive(); !alive) return base::forward_error(std::move(alive));
     return backend_->appearance_impl();
 }
 

@@ -79,19 +79,19 @@ Result<WindowState> parse_window_state(std::string_view text) {
     const auto format = whole_number(object, "format", STATE_FORMAT, STATE_FORMAT);
     if (!format) return fail("not of format " + std::to_string(STATE_FORMAT));
     const auto x = whole_number(object, "x", -STATE_COORDINATE_LIMIT, STATE_COORDINATE_LIMIT);
-    if (!x) return base::Unexpected<Error>{x.error()};
+    if (!x) return base::forward_error(x);
     const auto y = whole_number(object, "y", -STATE_COORDINATE_LIMIT, STATE_COORDINATE_LIMIT);
-    if (!y) return base::Unexpected<Error>{y.error()};
+    if (!y) return base::forward_error(y);
     const auto width = whole_number(object, "width", 1, STATE_COORDINATE_LIMIT);
-    if (!width) return base::Unexpected<Error>{width.error()};
+    if (!width) return base::forward_error(width);
     const auto height = whole_number(object, "height", 1, STATE_COORDINATE_LIMIT);
-    if (!height) return base::Unexpected<Error>{height.error()};
+    if (!height) return base::forward_error(height);
     const auto maximized = flag(object, "maximized");
-    if (!maximized) return base::Unexpected<Error>{maximized.error()};
+    if (!maximized) return base::forward_error(maximized);
     const auto fullscreen = flag(object, "fullscreen");
-    if (!fullscreen) return base::Unexpected<Error>{fullscreen.error()};
+    if (!fullscreen) return base::forward_error(fullscreen);
     const auto zoom = zoom_level(object);
-    if (!zoom) return base::Unexpected<Error>{zoom.error()};
+    if (!zoom) return base::forward_error(zoom);
 
     return WindowState{LogicalRect{*x, *y, *width, *height}, *maximized, *fullscreen, *zoom};
 }

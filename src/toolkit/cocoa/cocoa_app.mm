@@ -135,7 +135,7 @@ std::optional<Window> CocoaApp::find_window_impl(std::string_view label) {
 Result<Window> CocoaApp::create_window_impl(WindowDescription description) {
     std::string label = description.label;
     auto created = CocoaWindow::create(shared_from_this(), std::move(description));
-    if (!created) return base::Unexpected<Error>{std::move(created).error()};
+    if (!created) return base::forward_error(std::move(created));
     std::shared_ptr<CocoaWindow> window = std::move(created).value();
     // Registered before it loads or shows, so anything those report finds it by its label.
     windows_.emplace(std::move(label), window);

@@ -39,7 +39,7 @@ CGFloat component(std::uint8_t channel) {
 Result<std::shared_ptr<CocoaWindow>> CocoaWindow::create(std::shared_ptr<CocoaApp> app,
                                                          WindowDescription description) {
     auto window = std::make_shared<CocoaWindow>(std::move(app), std::move(description));
-    if (auto built = window->build(); !built) return base::Unexpected<Error>{std::move(built).error()};
+    if (auto built = window->build(); !built) return base::forward_error(std::move(built));
     return window;
 }
 
@@ -53,7 +53,7 @@ Result<> CocoaWindow::build() {
 
     NSWindow* window = make_native_window(description_);
     auto view = make_web_view(window.contentView.bounds, description_, app_->context().packaged_document);
-    if (!view) return base::Unexpected<Error>{std::move(view).error()};
+    if (!view) return base::forward_error(std::move(view));
 
     window_ = window;
     web_view_ = *view;

@@ -29,7 +29,7 @@ Result<App> create_app(BuilderConfig config, Context context) {
 
         if (with_menu) {
             auto menu = cocoa::install_application_menu(app->context());
-            if (!menu) return base::Unexpected<Error>{std::move(menu).error()};
+            if (!menu) return base::forward_error(std::move(menu));
             app->keep(*menu);
         }
         return App(std::move(app));

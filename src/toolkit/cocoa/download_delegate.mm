@@ -32,7 +32,7 @@ base::Expected<std::string, std::string> folder_for_downloads() {
     if (!folder)
         return base::Unexpected<std::string>{"there is no Downloads folder: the home folder is not known"};
     if (auto made = toolkit::backend::make_download_folder(*folder); !made) {
-        return base::Unexpected<std::string>{made.error()};
+        return base::forward_error(std::move(made));
     }
     return *folder;
 }

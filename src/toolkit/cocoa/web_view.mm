@@ -30,7 +30,7 @@ Result<WKWebView*> make_web_view(NSRect frame, const WindowDescription& descript
     view.autoresizingMask = NSViewWidthSizable | NSViewHeightSizable;
     if (description.transparent) {
         if (auto unpainted = leave_page_background_unpainted(view); !unpainted) {
-            return base::Unexpected<Error>{std::move(unpainted).error()};
+            return base::forward_error(std::move(unpainted));
         }
     }
     return view;

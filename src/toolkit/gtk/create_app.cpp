@@ -33,17 +33,17 @@ Result<App> create_app(BuilderConfig config, Context context) {
     g_set_application_name(context.product_name.c_str());
 
     if (auto icons = gtk::set_window_icons(context.default_icon_rgba, context.window_icons); !icons) {
-        return base::Unexpected<Error>{icons.error()};
+        return base::forward_error(std::move(icons));
     }
 
     auto web_context = gtk::create_web_context(context.package_name);
-    if (!web_context) return base::Unexpected<Error>{std::move(web_context).error()};
+    if (!web_context) return base::forward_error(std::move(web_context));
     const auto unsandboxed = gtk::enable_web_process_sandbox(web_context->get(), sandbox);
     if (unsandboxed && config.unsandboxed) config.unsandboxed(*unsandboxed);
     gtk::register_local_scheme(web_context->get(), context.packaged_document);
 
     auto app = std::make_shared<gtk::GtkApp>(std::move(config), std::move(context), std::move(web_context).value());
-    if (auto menu = app->create_menu(); !menu) return base::Unexpected<Error>{std::move(menu).error()};
+    if (auto menu = app->create_menu(); !menu) return base::forward_error(std::move(menu));
     return App(std::move(app));
 }
 

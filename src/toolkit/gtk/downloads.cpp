@@ -35,7 +35,7 @@ base::Expected<std::string, std::string> folder_for_downloads() {
     if (!folder)
         return base::Unexpected<std::string>{"there is no download folder: the home folder is not known"};
     if (auto made = backend::make_download_folder(*folder); !made)
-        return base::Unexpected<std::string>{made.error()};
+        return base::forward_error(std::move(made));
     return *folder;
 }
 

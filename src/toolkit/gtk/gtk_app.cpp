@@ -45,7 +45,7 @@ Result<> GtkApp::create_menu() {
     if (!config_.default_menu) return {};
     auto menu = AppMenu::create(default_menu(context_.product_name, MenuPlatform::linux_desktop),
                                 context_.product_name, context_.version, [this] { quit(); });
-    if (!menu) return base::Unexpected<Error>{std::move(menu).error()};
+    if (!menu) return base::forward_error(std::move(menu));
     menu_ = std::move(menu).value();
     return {};
 }
@@ -65,7 +65,7 @@ std::optional<Window> GtkApp::find_window_impl(std::string_view label) {
 Result<Window> GtkApp::create_window_impl(WindowDescription description) {
     std::string label = description.label;
     auto created = WebWindow::create(shared_from_this(), web_context_.get(), std::move(description));
-    if (!created) return base::Unexpected<Error>{std::move(created).error()};
+    if (!created) return base::forward_error(std::move(created));
     std::shared_ptr<WebWindow> window = std::move(created).value();
     windows_.emplace(std::move(label), window);
     return Window(std::move(window));

@@ -33,7 +33,7 @@ Result<std::string> website_data_directory(std::string_view folder) {
 
 Result<GObjectPtr<WebKitWebContext>> create_web_context(std::string_view folder) {
     const auto data = website_data_directory(folder);
-    if (!data) return base::Unexpected<Error>{data.error()};
+    if (!data) return base::forward_error(std::move(data));
     const char* home = g_get_home_dir();
     const auto cache_base = website_data_base(g_get_user_cache_dir(), home != nullptr ? home : "", ".cache");
     if (!cache_base) return fail(no_data_folder);

@@ -143,7 +143,7 @@ gboolean on_realize(GSignalInvocationHint*, guint, const GValue* parameters, gpo
 Result<> set_window_icons(std::span<const std::uint8_t> rgba32, const std::vector<IconImage>& images) {
     if (images.empty() && rgba32.empty()) return {};
     auto decoded = images.empty() ? from_rgba32(rgba32) : decode(images);
-    if (!decoded) return base::Unexpected<Error>{std::move(decoded).error()};
+    if (!decoded) return base::forward_error(std::move(decoded));
     std::vector<Icon> icons = std::move(decoded).value();
 
     const std::size_t gdk_takes = icons_within(sides_of(icons), GDK_PROPERTY_VALUES);

@@ -142,7 +142,7 @@ TEST_F(GtkWindowClose, AResizedListenerThatClosesItsOwnWindowLeavesGtkNothingFre
         description.label = "closing";
         description.title = "closing";
         auto window = app.create_window(std::move(description));
-        if (!window) return base::Unexpected<toolkit::Error>{window.error()};
+        if (!window) return base::forward_error(std::move(window));
         toolkit::Window handle = *window;
         window->on_event([handle](const toolkit::WindowEvent& event) mutable {
             if (std::holds_alternative<toolkit::Resized>(event)) (void)handle.close();
