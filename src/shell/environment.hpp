@@ -13,9 +13,6 @@ using Environment = std::function<const char*(const char* name)>;
 
 const Environment& process_environment();
 
-// True when the bytes are well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool is_valid_utf8(std::string_view bytes) noexcept;
-
 // The value of the variable when it is present and valid UTF-8; otherwise nothing, as if it were unset.
 std::optional<std::string_view> text_variable(const Environment& environment, const char* name);
 

@@ -1,8 +1,7 @@
 #pragma once
-// Code point classes of the URL Standard and the Encoding Standard's UTF-8 decoder.
+// Code point classes of the URL Standard.
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace url {
@@ -65,16 +64,5 @@ constexpr bool starts_with_windows_drive_letter(std::string_view s) noexcept {
 }
 
 bool is_ascii(std::string_view s) noexcept;
-
-// Decodes one code point at s[i] (i < s.size()) as the Encoding Standard's UTF-8 decoder does: an
-// ill-formed sequence yields U+FFFD and consumes only its maximal valid prefix. Returns the byte count.
-std::size_t decode_utf8(std::string_view s, std::size_t i, char32_t& code_point) noexcept;
-
-void append_utf8(std::string& out, char32_t code_point);
-
-bool is_well_formed_utf8(std::string_view s) noexcept;
-
-// s with every ill-formed sequence replaced by U+FFFD.
-std::string to_well_formed_utf8(std::string_view s);
 
 }  // namespace url

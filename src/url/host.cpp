@@ -1,5 +1,6 @@
 #include "url/host.hpp"
 
+#include "base/utf8.hpp"
 #include "url/code_points.hpp"
 #include "url/domain_to_ascii.hpp"
 #include "url/ipv4.hpp"
@@ -35,8 +36,8 @@ bool domain_to_ascii(std::string_view domain, std::string& out) {
         for (const char c : domain) out.push_back(to_ascii_lower(c));
         return true;
     }
-    if (is_well_formed_utf8(domain)) return uts46_to_ascii(domain, out);
-    return uts46_to_ascii(to_well_formed_utf8(domain), out);
+    if (base::is_well_formed_utf8(domain)) return uts46_to_ascii(domain, out);
+    return uts46_to_ascii(base::to_well_formed_utf8(domain), out);
 }
 
 base::Expected<void, ParseError> finish_domain(std::size_t start, std::string& out) {

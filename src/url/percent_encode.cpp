@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/utf8.hpp"
 #include "url/code_points.hpp"
 
 namespace url {
@@ -63,14 +64,14 @@ void percent_encode(std::string_view input, EncodeSet set, std::string& out) {
             ++i;
             continue;
         }
-        char32_t cp = 0;
-        const std::size_t n = decode_utf8(input, i, cp);
-        if (cp == 0xFFFD) {
+        const base::Utf8Sequence sequence = base::decode_utf8(input, i);
+        if (sequence.code_point == 0xFFFD) {
             out.append("%EF%BF%BD");
         } else {
-            for (std::size_t k = 0; k < n; ++k) append_percent_byte(out, static_cast<unsigned char>(input[i + k]));
+            for (std::size_t k = 0; k < sequence.length; ++k)
+                append_percent_byte(out, static_cast<unsigned char>(input[i + k]));
         }
-        i += n;
+        i += sequence.length;
     }
 }
 

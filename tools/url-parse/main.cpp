@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "json_string.hpp"
+#include <nlohmann/json.hpp>
+
 #include "line_escapes.hpp"
 #include "url/url.hpp"
 
@@ -25,19 +26,12 @@ constexpr std::string_view usage =
     "A raw TAB separates input and base; write a TAB inside a URL as \\t.\n"
     "A line with a malformed escape prints {\"failure\": \"malformed escape\"}.\n";
 
-void append_field(std::string& out, std::string_view name, std::string_view value, bool first = false) {
-    if (!first) out.append(", ");
-    url_parse::append_json_string(out, name);
-    out.append(": ");
-    url_parse::append_json_string(out, value);
+// Bytes that are not well-formed UTF-8 become U+FFFD, so the output is always valid JSON.
+std::string to_json(const nlohmann::ordered_json& object) {
+    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string failure(std::string_view text) {
-    std::string out = "{";
-    append_field(out, "failure", text, true);
-    out.push_back('}');
-    return out;
-}
+std::string failure(std::string_view text) { return to_json({{"failure", text}}); }
 
 std::string describe_line(std::string_view line) {
     const auto tab = line.find('\t');
@@ -55,19 +49,16 @@ std::string describe_line(std::string_view line) {
     if (!parsed) return failure(url::describe(parsed.error()));
 
     const url::Url& u = *parsed;
-    std::string out = "{";
-    append_field(out, "href", u.href(), true);
-    append_field(out, "protocol", u.protocol());
-    append_field(out, "username", u.username());
-    append_field(out, "password", u.password());
-    append_field(out, "host", u.host());
-    append_field(out, "hostname", u.hostname());
-    append_field(out, "port", u.port());
-    append_field(out, "pathname", u.pathname());
-    append_field(out, "search", u.search());
-    append_field(out, "hash", u.hash());
-    out.push_back('}');
-    return out;
+    return to_json({{"href", u.href()},
+                    {"protocol", u.protocol()},
+                    {"username", u.username()},
+                    {"password", u.password()},
+                    {"host", u.host()},
+                    {"hostname", u.hostname()},
+                    {"port", u.port()},
+                    {"pathname", u.pathname()},
+                    {"search", u.search()},
+                    {"hash", u.hash()}});
 }
 
 }  // namespace

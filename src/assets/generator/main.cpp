@@ -13,14 +13,16 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "assets/default_window_icon.hpp"
-#include "generator/json.hpp"
 
 namespace fs = std::filesystem;
 
@@ -49,37 +51,66 @@ std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& input, const
     return output;
 }
 
-const JsonValue& member(const JsonObject& object, std::string_view name, std::string_view where) {
+using nlohmann::json;
+
+const json& member(const json& object, std::string_view name, std::string_view where) {
     const auto found = object.find(name);
     if (found == object.end()) fail(std::string(where) + ": missing \"" + std::string(name) + "\"");
-    return found->second;
+    return *found;
 }
 
-const std::string& string_member(const JsonObject& object, std::string_view name, std::string_view where) {
-    const std::string* text = member(object, name, where).string();
-    if (text == nullptr) fail(std::string(where) + ": \"" + std::string(name) + "\" is not a string");
-    return *text;
+const std::string& string_member(const json& object, std::string_view name, std::string_view where) {
+    const json& value = member(object, name, where);
+    if (!value.is_string()) fail(std::string(where) + ": \"" + std::string(name) + "\" is not a string");
+    return value.get_ref<const std::string&>();
 }
 
-std::optional<std::string> optional_string_member(const JsonObject& object, std::string_view name,
+std::optional<std::string> optional_string_member(const json& object, std::string_view name,
                                                   std::string_view where) {
-    const JsonValue& value = member(object, name, where);
+    const json& value = member(object, name, where);
     if (value.is_null()) return std::nullopt;
-    if (value.string() == nullptr)
+    if (!value.is_string())
         fail(std::string(where) + ": \"" + std::string(name) + "\" is neither null nor a string");
-    return *value.string();
+    return value.get<std::string>();
 }
 
-const JsonArray& array_member(const JsonObject& object, std::string_view name, std::string_view where) {
-    const JsonArray* array = member(object, name, where).array();
-    if (array == nullptr) fail(std::string(where) + ": \"" + std::string(name) + "\" is not an array");
-    return *array;
+const json& array_member(const json& object, std::string_view name, std::string_view where) {
+    const json& array = member(object, name, where);
+    if (!array.is_array()) fail(std::string(where) + ": \"" + std::string(name) + "\" is not an array");
+    return array;
 }
 
-const JsonObject& object_member(const JsonObject& object, std::string_view name, std::string_view where) {
-    const JsonObject* inner = member(object, name, where).object();
-    if (inner == nullptr) fail(std::string(where) + ": \"" + std::string(name) + "\" is not an object");
-    return *inner;
+const json& object_member(const json& object, std::string_view name, std::string_view where) {
+    const json& inner = member(object, name, where);
+    if (!inner.is_object()) fail(std::string(where) + ": \"" + std::string(name) + "\" is not an object");
+    return inner;
+}
+
+// The manifest as JSON, or the generator stops naming the file and what is wrong with it. A member named
+// twice is refused: the library would keep the last one silently.
+json parse_manifest(const fs::path& path) {
+    const auto bytes = read_file(path);
+    std::vector<std::set<std::string>> names;  // of each object being read, innermost last
+    std::string duplicate;
+    const auto check_names = [&](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) names.emplace_back();
+        if (event == json::parse_event_t::object_end) names.pop_back();
+        if (event == json::parse_event_t::key && !names.back().insert(parsed.get<std::string>()).second &&
+            duplicate.empty()) {
+            duplicate = parsed.get<std::string>();
+        }
+        return true;
+    };
+    try {
+        json manifest = json::parse(bytes.begin(), bytes.end(), check_names);
+        if (!duplicate.empty()) fail(path.string() + ": duplicate member \"" + duplicate + "\"");
+        if (!manifest.is_object()) fail(path.string() + ": not a JSON object");
+        return manifest;
+    } catch (const json::parse_error& error) {
+        // The library's text begins with its own exception's name, which says nothing to the reader.
+        const std::string_view what = error.what();
+        fail(path.string() + ": " + std::string(what.substr(what.find(']') + 2)));
+    }
 }
 
 // A C++ string literal holding exactly these bytes. Octal escapes, unlike hex ones, end after
@@ -147,36 +178,30 @@ std::vector<Document> read_documents(const fs::path& root) {
 }
 
 std::string generate(const fs::path& manifest_path) {
-    const auto manifest_bytes = read_file(manifest_path);
-    auto parsed = parse_json(
-        std::string_view(reinterpret_cast<const char*>(manifest_bytes.data()), manifest_bytes.size()));
-    if (!parsed) fail(manifest_path.string() + ": " + parsed.error());
-    const JsonObject* root = parsed->object();
-    if (root == nullptr) fail(manifest_path.string() + ": not a JSON object");
+    const json root = parse_manifest(manifest_path);
     const std::string where = manifest_path.filename().string();
     const fs::path packaging_dir = manifest_path.parent_path();
 
-    const std::string& product_name = string_member(*root, "product_name", where);
-    const std::string& version = string_member(*root, "version", where);
-    const std::string& identifier = string_member(*root, "identifier", where);
-    const std::string& frontend_dir = string_member(*root, "frontend_dir", where);
-    const std::string& icon_path = string_member(*root, "default_window_icon", where);
+    const std::string& product_name = string_member(root, "product_name", where);
+    const std::string& version = string_member(root, "version", where);
+    const std::string& identifier = string_member(root, "identifier", where);
+    const std::string& frontend_dir = string_member(root, "frontend_dir", where);
+    const std::string& icon_path = string_member(root, "default_window_icon", where);
 
     std::vector<std::string> icons;
-    for (const auto& icon : array_member(*root, "icons", where)) {
-        if (icon.string() == nullptr) fail(where + ": an entry of \"icons\" is not a string");
-        icons.push_back(*icon.string());
+    for (const auto& icon : array_member(root, "icons", where)) {
+        if (!icon.is_string()) fail(where + ": an entry of \"icons\" is not a string");
+        icons.push_back(icon.get<std::string>());
     }
     std::vector<std::string> windows;
-    for (const auto& window : array_member(*root, "windows", where)) {
-        const JsonObject* declared = window.object();
-        if (declared == nullptr) fail(where + ": an entry of \"windows\" is not an object");
-        windows.push_back(string_member(*declared, "label", where + " windows"));
+    for (const auto& window : array_member(root, "windows", where)) {
+        if (!window.is_object()) fail(where + ": an entry of \"windows\" is not an object");
+        windows.push_back(string_member(window, "label", where + " windows"));
     }
-    const auto csp = optional_string_member(*root, "csp", where);
-    const auto tray_icon = optional_string_member(*root, "tray_icon", where);
-    const JsonObject& plugins = object_member(*root, "plugins", where);
-    const JsonObject& package = object_member(*root, "package", where);
+    const auto csp = optional_string_member(root, "csp", where);
+    const auto tray_icon = optional_string_member(root, "tray_icon", where);
+    const json& plugins = object_member(root, "plugins", where);
+    const json& package = object_member(root, "package", where);
     const std::string package_where = where + " package";
 
     const auto icon = read_file(packaging_dir / icon_path);
@@ -199,8 +224,8 @@ std::string generate(const fs::path& manifest_path) {
     std::string plugins_array = "{}";
     if (!plugins.empty()) {
         out << "constexpr PluginSetting plugin_settings[] = {\n";
-        for (const auto& [name, settings] : plugins) {
-            out << "    {" << literal(name) << ", " << literal(settings.source()) << "},\n";
+        for (const auto& [name, settings] : plugins.items()) {
+            out << "    {" << literal(name) << ", " << literal(settings.dump()) << "},\n";
         }
         out << "};\n";
         plugins_array = "plugin_settings";

@@ -1,44 +1,14 @@
 #include "toolkit/backend/download_name.hpp"
 
 #include <cstdint>
-#include <optional>
+
+#include "base/utf8.hpp"
 
 namespace toolkit::backend {
 namespace {
 
 // Longer tails after the last dot are part of the name, not an extension worth keeping whole.
 constexpr std::size_t max_extension_bytes = 16;
-
-struct Decoded {
-    char32_t code_point;
-    std::size_t length;
-};
-
-// One well-formed UTF-8 sequence at the start of `text`, or none.
-std::optional<Decoded> decode(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    const std::uint8_t lead = byte(0);
-    if (lead < 0x80) return Decoded{lead, 1};
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, value = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, value = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, value = lead & 0x07, minimum = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() < length) return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
-        value = (value << 6) | (byte(i) & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
-    return Decoded{value, length};
-}
 
 bool is_control(char32_t c) {
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
@@ -87,13 +57,11 @@ std::string download_file_name(std::string_view suggested, std::size_t max_bytes
     std::string name;
     name.reserve(component.size());
     for (std::size_t i = 0; i < component.size();) {
-        const auto decoded = decode(component.substr(i));
-        if (!decoded) {
-            ++i;
-            continue;
+        const base::Utf8Sequence sequence = base::decode_utf8(component, i);
+        if (sequence.well_formed && !is_control(sequence.code_point)) {
+            name.append(component.substr(i, sequence.length));
         }
-        if (!is_control(decoded->code_point)) name.append(component.substr(i, decoded->length));
-        i += decoded->length;
+        i += sequence.length;
     }
     const std::size_t first_kept = name.find_first_not_of('.');
     name.erase(0, first_kept == std::string::npos ? name.size() : first_kept);

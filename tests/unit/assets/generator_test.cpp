@@ -81,21 +81,39 @@ TEST_F(Generator, RefusesAnIconThatIsNot4096Bytes) {
     }
 }
 
-TEST_F(Generator, RefusesAManifestThatIsNotJson) {
+struct BadManifest {
+    const char* name;
+    const char* manifest;
+    const char* what;  // what the message says is wrong, after the file's name
+};
+
+void PrintTo(const BadManifest& manifest, std::ostream* out) {
+    *out << manifest.name;
+}
+
+class GeneratorRefuses : public Generator, public testing::WithParamInterface<BadManifest> {};
+
+TEST_P(GeneratorRefuses, NamingTheFileAndWhatIsWrong) {
     write(root_ / "packaging" / "icons" / "32x32.rgba", std::string(4096, '\x7f'));
-    write(root_ / "packaging" / "manifest.json", R"({"product_name": "x",})");
+    write(root_ / "packaging" / "manifest.json", GetParam().manifest);
     const auto [status, errors] = run();
     EXPECT_NE(status, 0);
-    EXPECT_NE(errors.find("manifest.json"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("manifest.json: "), std::string::npos) << errors;
+    EXPECT_NE(errors.find(GetParam().what), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("json.exception"), std::string::npos) << errors;
     EXPECT_FALSE(fs::exists(output()));
 }
 
-TEST_F(Generator, RefusesAManifestWithoutAField) {
-    write(root_ / "packaging" / "icons" / "32x32.rgba", std::string(4096, '\x7f'));
-    write(root_ / "packaging" / "manifest.json", R"({"product_name": "x"})");
-    const auto [status, errors] = run();
-    EXPECT_NE(status, 0);
-    EXPECT_NE(errors.find("missing \"version\""), std::string::npos) << errors;
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, GeneratorRefuses,
+    testing::Values(BadManifest{"trailing_comma", R"({"product_name": "x",})", "line 1, column 22"},
+                    BadManifest{"cut_short", "{\n  \"product_name\": \"x", "missing closing quote"},
+                    BadManifest{"not_an_object", R"(["product_name"])", "not a JSON object"},
+                    BadManifest{"duplicate_member", R"({"version": "1.0.0", "version": "2.0.0"})",
+                                "duplicate member \"version\""},
+                    BadManifest{"missing_field", R"({"product_name": "x"})", "missing \"version\""},
+                    BadManifest{"field_of_another_type", R"({"product_name": 7})",
+                                "\"product_name\" is not a string"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

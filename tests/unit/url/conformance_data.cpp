@@ -2,31 +2,30 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
-#include "json_reader.hpp"
+#include <nlohmann/json.hpp>
 
 namespace url_test {
 namespace {
 
 const std::string data_dir = MARBLECK_CONFORMANCE_DIR;
 
+using nlohmann::json;
+
 // Reads a conformance file as a JSON array; an error text instead when that is impossible.
-std::optional<JsonValue> read_array(const std::string& file, std::string& error) {
+std::optional<json> read_array(const std::string& file, std::string& error) {
     const std::string path = data_dir + "/" + file;
     std::ifstream stream(path, std::ios::binary);
     if (!stream) {
         error = "conformance data not found: " + path + " (set MARBLECK_CONFORMANCE_DIR)";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    auto json = parse_json(text.str());
-    if (!json || json->kind != JsonValue::Kind::array) {
+    json parsed = json::parse(stream, nullptr, false);
+    if (!parsed.is_array()) {
         error = "conformance data is not a JSON array: " + path;
         return std::nullopt;
     }
-    return json;
+    return parsed;
 }
 
 // A GoogleTest parameter name: the entry's index, then its input with anything but letters and digits as "_".
@@ -41,27 +40,26 @@ std::string case_name(std::size_t index, const std::string& input) {
     return name;
 }
 
-const std::string* string_member(const JsonValue& object, std::string_view key) {
-    const JsonValue* member = object.find(key);
-    return member != nullptr && member->kind == JsonValue::Kind::string ? &member->string : nullptr;
+const std::string* string_member(const json& object, const char* key) {
+    const auto member = object.find(key);
+    return member != object.end() && member->is_string() ? &member->get_ref<const std::string&>() : nullptr;
 }
 
 }  // namespace
 
 std::vector<UrlTestEntry> load_url_test_data() {
     std::string error;
-    const auto json = read_array("urltestdata.json", error);
-    if (!json) return {UrlTestEntry{"unavailable", "", std::nullopt, false, {}, error}};
+    const auto data = read_array("urltestdata.json", error);
+    if (!data) return {UrlTestEntry{"unavailable", "", std::nullopt, false, {}, error}};
 
     std::vector<UrlTestEntry> entries;
-    for (std::size_t index = 0; index < json->items.size(); ++index) {
-        const JsonValue& item = json->items[index];
-        if (item.kind != JsonValue::Kind::object) continue;  // comments
+    for (std::size_t index = 0; index < data->size(); ++index) {
+        const json& item = (*data)[index];
+        if (!item.is_object()) continue;  // comments
         UrlTestEntry entry;
         if (const auto* input = string_member(item, "input")) entry.input = *input;
         if (const auto* base = string_member(item, "base")) entry.base = *base;
-        const JsonValue* failure = item.find("failure");
-        entry.failure = failure != nullptr && failure->kind == JsonValue::Kind::boolean && failure->boolean;
+        entry.failure = item.value("failure", json()) == true;
         for (const char* key :
              {"href", "protocol", "username", "password", "host", "hostname", "port", "pathname", "search", "hash"}) {
             if (const auto* value = string_member(item, key)) entry.expected[key] = *value;
@@ -74,13 +72,13 @@ std::vector<UrlTestEntry> load_url_test_data() {
 
 std::vector<ToAsciiEntry> load_toascii_data() {
     std::string error;
-    const auto json = read_array("toascii.json", error);
-    if (!json) return {ToAsciiEntry{"unavailable", "", std::nullopt, error}};
+    const auto data = read_array("toascii.json", error);
+    if (!data) return {ToAsciiEntry{"unavailable", "", std::nullopt, error}};
 
     std::vector<ToAsciiEntry> entries;
-    for (std::size_t index = 0; index < json->items.size(); ++index) {
-        const JsonValue& item = json->items[index];
-        if (item.kind != JsonValue::Kind::object) continue;
+    for (std::size_t index = 0; index < data->size(); ++index) {
+        const json& item = (*data)[index];
+        if (!item.is_object()) continue;
         ToAsciiEntry entry;
         if (const auto* input = string_member(item, "input")) entry.input = *input;
         if (const auto* output = string_member(item, "output")) entry.output = *output;
