@@ -6,16 +6,17 @@ usage: macos_smoke.py APP WINDOW_LIST
 APP is an installed Marbleck.app; WINDOW_LIST is the compiled window_list.swift. The server holds its page
 back until the boot window has been seen on its own; the page then reports the desktop marker to the
 server. Checked: the boot window (420x300) is on screen while the main window is not; the
-page's marker is version "0.2.1", platform "macos", frozen, not writable, configurable or enumerable; after
-the page has loaded the boot window is gone and the main window is on screen; AppKit wrote no warning about
-restorable state (from macOS 14 it does unless the application opts into secure restoration). Exits 0 when
-all hold.
+page's marker is the bundle's version (its Info.plist's, which the build takes from the manifest), platform
+"macos", frozen, not writable, configurable or enumerable; after the page has loaded the boot window is gone
+and the main window is on screen; AppKit wrote no warning about restorable state (from macOS 14 it does unless
+the application opts into secure restoration). Exits 0 when all hold.
 """
 
 import http.server
 import json
 import os
 import pathlib
+import plistlib
 import subprocess
 import sys
 import tempfile
@@ -55,18 +56,21 @@ fetch("/report", {method: "POST", body: JSON.stringify(report), keepalive: true}
 <p>smoke page</p>
 """
 
-EXPECTED = {
-    "present": True,
-    "version": "0.2.1",
-    "platform": "macos",
-    "frozen": True,
-    "writable": False,
-    "configurable": False,
-    "enumerable": False,
-    "assignment_throws": True,
-    "version_after_assignment": "0.2.1",
-    "listed": False,
-}
+
+def expected_report(version):
+    """What the page must report, for the bundle's version."""
+    return {
+        "present": True,
+        "version": version,
+        "platform": "macos",
+        "frozen": True,
+        "writable": False,
+        "configurable": False,
+        "enumerable": False,
+        "assignment_throws": True,
+        "version_after_assignment": version,
+        "listed": False,
+    }
 
 
 class Reports:
@@ -162,7 +166,9 @@ def main():
         if report is None:
             raise SystemExit("smoke: the page sent no report")
         print("smoke: the page reports", json.dumps(report), flush=True)
-        for key, expected in EXPECTED.items():
+        with open(app / "Contents" / "Info.plist", "rb") as info:
+            version = plistlib.load(info)["CFBundleShortVersionString"]
+        for key, expected in expected_report(version).items():
             if report.get(key) != expected:
                 failures.append(f"{key}: expected {expected!r}, the page says {report.get(key)!r}")
 

@@ -1,7 +1,11 @@
 """What the tests know about marbleck-desktop: the texts and sizes a user can see."""
 
+import os
+
 TITLE = "Marbleck"
-VERSION = "0.2.1"
+# The manifest's, which ctest passes on (tests/e2e/CMakeLists.txt), so that a new version changes no test;
+# set MARBLECK_VERSION when running a test by hand.
+VERSION = os.environ.get("MARBLECK_VERSION", "")
 PLATFORM = "linux"
 MARKER = "__MARBLECK_DESKTOP__"
 DEFAULT_START_URL = "https://app.marbleck.com/?app=desktop"

@@ -14,8 +14,8 @@ namespace {
 TEST(AppManifest, HoldsTheBuiltInIdentity) {
     const auto& manifest = assets::app_manifest();
     EXPECT_EQ(manifest.product_name, "Marbleck");
-    EXPECT_EQ(manifest.version, "0.2.1");
-    EXPECT_EQ(manifest.identifier, "com.marbleck.client");
+    EXPECT_EQ(manifest.version, MARBLECK_VERSION);
+    EXPECT_EQ(manifest.identifier, MARBLECK_IDENTIFIER);
     EXPECT_EQ(manifest.frontend_dir, "../desktop-shell");
     const std::vector<std::string_view> icons(manifest.icons.begin(), manifest.icons.end());
     EXPECT_EQ(icons,
@@ -31,8 +31,8 @@ TEST(PackageInfo, HoldsTheParsedVersion) {
     const auto& info = assets::package_info();
     EXPECT_EQ(info.name, "Marbleck");
     EXPECT_EQ(info.name, assets::app_manifest().product_name);
-    EXPECT_EQ(info.version, (assets::SemVer{0, 2, 1, "", ""}));
-    EXPECT_EQ(assets::to_string(info.version), "0.2.1");
+    EXPECT_EQ(info.version, assets::parse_semver(MARBLECK_VERSION).value());
+    EXPECT_EQ(assets::to_string(info.version), MARBLECK_VERSION);
     EXPECT_EQ(assets::to_string(info.version), assets::app_manifest().version);
     EXPECT_EQ(info.authors, "Marbleck");
     EXPECT_EQ(info.description, "Marbleck desktop shell");

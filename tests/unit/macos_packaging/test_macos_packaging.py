@@ -80,11 +80,11 @@ class InfoPlistTest(unittest.TestCase):
 
     def test_bundle_identity(self):
         expected = {
-            "CFBundleIdentifier": "com.marbleck.client",
+            "CFBundleIdentifier": self.manifest["identifier"],
             "CFBundleName": "Marbleck",
             "CFBundleDisplayName": "Marbleck",
-            "CFBundleShortVersionString": "0.2.1",
-            "CFBundleVersion": "0.2.1",
+            "CFBundleShortVersionString": self.manifest["version"],
+            "CFBundleVersion": self.manifest["version"],
             "CFBundleExecutable": "Marbleck",
             "CFBundlePackageType": "APPL",
             "CFBundleInfoDictionaryVersion": "6.0",

@@ -48,7 +48,7 @@ TEST_F(MarkerInEngine, GlobalHoldsTheTwoTexts) {
     EXPECT_EQ(run("typeof window.__MARBLECK_DESKTOP__"), "object");
     EXPECT_EQ(run("typeof __MARBLECK_DESKTOP__.version + ' ' + typeof __MARBLECK_DESKTOP__.platform"),
               "string string");
-    EXPECT_EQ(run("__MARBLECK_DESKTOP__.version"), "0.2.1");
+    EXPECT_EQ(run("__MARBLECK_DESKTOP__.version"), MARBLECK_VERSION);
     EXPECT_EQ(run("__MARBLECK_DESKTOP__.platform"), std::string(shell::desktop_platform()));
     EXPECT_EQ(run("Object.getOwnPropertyNames(__MARBLECK_DESKTOP__).sort().join()"), "platform,version");
 }
@@ -85,8 +85,8 @@ TEST_P(MarkerChange, ChangesNothingAndThrowsInStrictCode) {
     EXPECT_EQ(
         run("JSON.stringify([typeof window.__MARBLECK_DESKTOP__, Object.keys(__MARBLECK_DESKTOP__).sort(),"
             " __MARBLECK_DESKTOP__.version, __MARBLECK_DESKTOP__.platform])"),
-        "[\"object\",[\"platform\",\"version\"],\"0.2.1\",\"" + std::string(shell::desktop_platform()) +
-            "\"]");
+        "[\"object\",[\"platform\",\"version\"],\"" MARBLECK_VERSION "\",\"" +
+            std::string(shell::desktop_platform()) + "\"]");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,7 +103,7 @@ TEST_F(MarkerInEngine, RedefiningThrowsAndChangesNothing) {
     EXPECT_EQ(run("try { Object.defineProperty(window, '__MARBLECK_DESKTOP__', { value: 1 }); 'no error' }"
                   " catch (e) { e instanceof TypeError ? 'TypeError' : String(e) }"),
               "TypeError");
-    EXPECT_EQ(run("__MARBLECK_DESKTOP__.version"), "0.2.1");
+    EXPECT_EQ(run("__MARBLECK_DESKTOP__.version"), MARBLECK_VERSION);
 }
 
 TEST_F(MarkerInEngine, DeleteFails) {

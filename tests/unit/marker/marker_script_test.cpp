@@ -20,7 +20,7 @@ TEST(DesktopMarkerScript, EscapesQuotesAndBackslashesOnly) {
 }
 
 TEST(DesktopMarkerScript, VersionComesFromThePackageInfo) {
-    EXPECT_EQ(assets::to_string(assets::package_info().version), "0.2.1");
+    EXPECT_EQ(assets::to_string(assets::package_info().version), MARBLECK_VERSION);
 }
 
 TEST(DesktopPlatform, NamesThePlatformTheShellWasBuiltFor) {

@@ -19,8 +19,8 @@ BUILD_DIR = os.environ["MARBLECK_BUILD_DIR"]
 CMAKE = os.environ["MARBLECK_CMAKE"]
 CPACK = os.environ["MARBLECK_CPACK"]
 PROGRAM = "marbleck-desktop"
-APP_ID = "com.marbleck.client"
 MANIFEST = json.loads((SOURCE_DIR / "packaging" / "manifest.json").read_text(encoding="utf-8"))
+APP_ID = MANIFEST["identifier"]
 VERSION = MANIFEST["version"]
 DEBIAN_VERSION = f"{VERSION}-1"
 MAINTAINER = MANIFEST["package"]["maintainer"]
@@ -95,7 +95,7 @@ class InstallLayout(unittest.TestCase):
         self.assertEqual(component.findtext("id"), APP_ID)
         self.assertEqual(component.findtext("launchable[@type='desktop-id']"), Path(INSTALLED[1]).name)
         self.assertEqual(component.findtext("provides/binary"), PROGRAM)
-        self.assertEqual(component.find("releases/release").attrib, {"version": "0.2.1", "date": "2026-12-18"})
+        self.assertEqual(component.find("releases/release").attrib["version"], VERSION)
 
 
 class DebianPackage(unittest.TestCase):
@@ -164,7 +164,7 @@ class DebianPackage(unittest.TestCase):
         signature, date = entry[1].splitlines()[0].split("  ")
         self.assertEqual(signature, MAINTAINER)
         # The release date is the one the AppStream metadata gives for this version.
-        metainfo = ElementTree.parse(SOURCE_DIR / "packaging" / "linux" / f"{APP_ID}.metainfo.xml").getroot()
+        metainfo = ElementTree.parse(self.unpacked / "usr" / INSTALLED[2]).getroot()
         release = metainfo.find(f"releases/release[@version='{VERSION}']")
         released = datetime.date.fromisoformat(release.attrib["date"])
         self.assertEqual(email.utils.parsedate_to_datetime(date).date(), released)

@@ -112,7 +112,7 @@ TEST_F(SetupHookTest, MainIsTheHiddenServiceWindowWithTheMarkerAndItsCallbacks) 
               shell::desktop_marker_script(assets::to_string(assets::package_info().version),
                                            shell::desktop_platform()));
     ASSERT_TRUE(main.document_start_script);
-    EXPECT_NE(main.document_start_script->find("version: \"0.2.1\""), std::string::npos);
+    EXPECT_NE(main.document_start_script->find("version: \"" MARBLECK_VERSION "\""), std::string::npos);
     EXPECT_TRUE(main.on_navigation);
     EXPECT_TRUE(main.on_new_window);
     EXPECT_TRUE(main.on_page_load);
