@@ -13,6 +13,8 @@
 #include "toolkit/backend/downloads_per_action.hpp"
 #include "toolkit/backend/drop_guard.hpp"
 #include "toolkit/backend/user_activity.hpp"
+#include "toolkit/cocoa/window_memory.hpp"
+#include "toolkit/menu.hpp"
 #include "toolkit/window.hpp"
 #include "toolkit/window_description.hpp"
 
@@ -56,9 +58,17 @@ public:
     // Asks the download callback about a download from `source` that the document at `initiator` (the
     // frame's that started it) asked for; refused without a callback.
     bool allow_download(NSURL* source, NSURL* initiator);
+    // Before macOS 11.3, which can save no download: a download that the window would allow gets a row that
+    // says why it failed. `response` is what the page's server sent.
+    void refuse_download_on_old_system(NSURLResponse* response);
     // The window's ToolkitDownloadDelegate (macOS 11.3 and later), which saves the downloads it allows.
     id downloads() const noexcept { return downloads_; }
     void deliver(const WindowEvent& event);
+    // The window moved, was resized, or entered or left full screen: its remembered state follows.
+    void state_changed();
+    // The menu's page commands on the web view (see page_commands.hpp).
+    bool can_perform_page_command(StandardAction action) const;
+    void perform_page_command(StandardAction action);
     // AppKit is closing the native window: listeners hear Destroyed, then every callback is dropped.
     void native_window_closing();
     // The recovery of a window with a recovery page; nil otherwise (and once the window is closing).
@@ -96,6 +106,8 @@ private:
     ToolkitLoadRecovery* recovery_ = nil;    // only for a description with a recovery page
     ToolkitUserActivityMonitor* activity_monitor_ = nil;
     ToolkitDownloadStrip* download_strip_ = nil;
+    id find_ = nil;  // a ToolkitPageFind, macOS 11 and later
+    std::unique_ptr<WindowMemory> memory_;  // only for a description with a remembered state
     id downloads_ = nil;           // a ToolkitDownloadDelegate; WKDownload holds its delegate weakly
     backend::UserActivity user_activity_;
     backend::DownloadsPerAction downloads_per_action_;

@@ -92,6 +92,7 @@ bool is_attachment(NSURLResponse* response) {
         return;
     }
     decisionHandler(WKNavigationResponsePolicyCancel);
+    if (auto window = _window.lock()) window->refuse_download_on_old_system(response.response);
 }
 
 - (void)webView:(WKWebView*)webView
