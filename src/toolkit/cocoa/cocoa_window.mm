@@ -188,7 +188,7 @@ void CocoaWindow::refuse_download_on_old_system(NSURLResponse* response) {
     const std::string name =
         backend::download_file_name(suggested != nil ? to_std_string(suggested) : "", 255);
     NSString* shown = to_ns_string(name);
-    [[download_strip_ addRowNamed:shown != nil ? shown : @""]
+    [[download_strip_ addRowNamed:shown != nil ? shown : @"" cancel:nil]
         showFailed:@"This version of macOS cannot save downloads: macOS 11.3 or later is needed"];
 }
 

@@ -143,6 +143,7 @@ inline NSEdgeInsets NSEdgeInsetsMake(CGFloat top, CGFloat left, CGFloat bottom, 
     return NSEdgeInsets{top, left, bottom, right};
 }
 typedef NS_ENUM(NSUInteger, NSLineBreakMode) {
+    NSLineBreakByTruncatingTail = 4,
     NSLineBreakByTruncatingMiddle = 5,
 };
 
@@ -178,6 +179,7 @@ typedef NS_ENUM(NSUInteger, NSLineBreakMode) {
 
 @interface NSLayoutAnchor<AnchorType> : NSObject
 - (NSLayoutConstraint*)constraintEqualToAnchor:(NSLayoutAnchor<AnchorType>*)anchor;
+- (NSLayoutConstraint*)constraintEqualToAnchor:(NSLayoutAnchor<AnchorType>*)anchor constant:(CGFloat)c;
 @end
 @interface NSLayoutXAxisAnchor : NSLayoutAnchor <NSLayoutXAxisAnchor*>
 @end
@@ -232,6 +234,7 @@ typedef NS_ENUM(NSUInteger, NSProgressIndicatorStyle) {
 @property NSEdgeInsets edgeInsets;
 @property(readonly, copy) NSArray<__kindof NSView*>* arrangedSubviews;
 - (void)addArrangedSubview:(NSView*)view;
+- (void)insertArrangedSubview:(NSView*)view atIndex:(NSInteger)index;
 - (void)removeArrangedSubview:(NSView*)view;
 @end
 
