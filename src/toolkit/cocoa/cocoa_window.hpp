@@ -48,19 +48,20 @@ public:
     bool allow_navigation(NSURL* target);
     // At most one request per click or key press on the web view reaches the new-window callback.
     void request_new_window(NSURL* target, const WindowFeatures& features);
-    // A navigation to an address that WebKit cannot show goes to request_new_window instead: true when it
-    // did.
-    bool hand_off_navigation(NSURL* target);
+    // A navigation to an address that WebKit cannot show goes to request_new_window instead, when
+    // `may_use_click` (see the navigation delegate), and is refused otherwise: true for either.
+    bool hand_off_navigation(NSURL* target, bool may_use_click);
     // Whether a navigation of type Other to `target` is WebKit's load of what was just dropped on the view.
     bool is_drop_navigation(NSURL* target);
     void report_page_load(PageLoad kind, NSURL* document);
     bool allow_media_capture(NSURL* document, const MediaRequest& what);
     // Asks the download callback about a download from `source` that the document at `initiator` (the
-    // frame's that started it) asked for; refused without a callback.
-    bool allow_download(NSURL* source, NSURL* initiator);
+    // frame's that started it) asked for; refused without a callback. Only with `may_use_click` does a
+    // recent click or key press count for it (see the navigation delegate).
+    bool allow_download(NSURL* source, NSURL* initiator, bool may_use_click);
     // Before macOS 11.3, which can save no download: a download that the window would allow gets a row that
     // says why it failed. `response` is what the page's server sent.
-    void refuse_download_on_old_system(NSURLResponse* response);
+    void refuse_download_on_old_system(NSURLResponse* response, bool may_use_click);
     // The window's ToolkitDownloadDelegate (macOS 11.3 and later), which saves the downloads it allows.
     id downloads() const noexcept { return downloads_; }
     void deliver(const WindowEvent& event);

@@ -141,10 +141,10 @@ void CocoaWindow::request_new_window(NSURL* target, const WindowFeatures& featur
     if (callback(*parsed, features) != NewWindowResponse::refuse) user_activity_.spend_handoff();
 }
 
-bool CocoaWindow::hand_off_navigation(NSURL* target) {
+bool CocoaWindow::hand_off_navigation(NSURL* target, bool may_use_click) {
     const auto parsed = parse_address(target);
     if (!parsed || backend::engine_shows(*parsed)) return false;
-    request_new_window(target, WindowFeatures{});
+    if (may_use_click) request_new_window(target, WindowFeatures{});
     return true;
 }
 
@@ -171,19 +171,20 @@ bool CocoaWindow::allow_media_capture(NSURL* document, const MediaRequest& what)
     return callback(*parsed, what);
 }
 
-bool CocoaWindow::allow_download(NSURL* source, NSURL* initiator) {
+bool CocoaWindow::allow_download(NSURL* source, NSURL* initiator, bool may_use_click) {
     if (!description_.on_download) return false;
     auto parsed = parse_address(source);
     if (!parsed) return false;
-    const DownloadRequest request{std::move(*parsed), parse_address(initiator),
-                                  downloads_per_action_.take(user_activity_, backend::UserActivity::Clock::now())};
+    const bool user_acted =
+        may_use_click && downloads_per_action_.take(user_activity_, backend::UserActivity::Clock::now());
+    const DownloadRequest request{std::move(*parsed), parse_address(initiator), user_acted};
     const auto callback = description_.on_download;
     return callback(request);
 }
 
-void CocoaWindow::refuse_download_on_old_system(NSURLResponse* response) {
+void CocoaWindow::refuse_download_on_old_system(NSURLResponse* response, bool may_use_click) {
     // Judged as any other download, so that a page cannot fill the strip with rows.
-    if (!allow_download(response.URL, nil)) return;
+    if (!allow_download(response.URL, nil, may_use_click)) return;
     NSString* suggested = response.suggestedFilename;
     const std::string name =
         backend::download_file_name(suggested != nil ? to_std_string(suggested) : "", 255);
