@@ -21,7 +21,7 @@ public:
 
     // Before the window is first shown: its remembered frame, brought onto a screen that is still there, and
     // the view's page zoom (macOS 11 and later).
-    void restore_frame(NSWindow* window, WKWebView* view) const;
+    void restore_frame(NSWindow* window, WKWebView* view);
     // The first time the window is on screen: zoomed or full screen again, as it was left.
     void restore_mode(NSWindow* window);
     // Takes what the window holds now and saves it: after each move, resize, change of full screen and page

@@ -60,9 +60,8 @@ WindowMemory::WindowMemory(RememberedState remembered) : names_(std::move(rememb
     state_ = *remembered_;
 }
 
-void WindowMemory::restore_frame(NSWindow* window, WKWebView* view) const {
-    if (!remembered_) return;
-    if (remembered_->normal.width > 0 && remembered_->normal.height > 0) {
+void WindowMemory::restore_frame(NSWindow* window, WKWebView* view) {
+    if (remembered_) {
         const NSRect frame = [window frameRectForContentRect:screen_form(remembered_->normal)];
         // A frame saved on a screen that has gone since comes back onto the primary screen.
         NSScreen* screen = NSScreen.screens.firstObject;
@@ -73,8 +72,10 @@ void WindowMemory::restore_frame(NSWindow* window, WKWebView* view) const {
             }
         }
         [window setFrame:screen != nil ? [window constrainFrameRect:frame toScreen:screen] : frame display:NO];
+        if (@available(macOS 11.0, *)) view.pageZoom = remembered_->zoom;
     }
-    if (@available(macOS 11.0, *)) view.pageZoom = remembered_->zoom;
+    // The frame to come back to, should the window be zoomed or made full screen before it has moved.
+    state_.normal = saved_form([window contentRectForFrameRect:window.frame]);
 }
 
 void WindowMemory::restore_mode(NSWindow* window) {
