@@ -82,11 +82,11 @@ struct MenuBar {
 enum class MenuPlatform : std::uint8_t { macos, linux_desktop };
 
 // The default menu bar, titled for `product_name`. On macOS: the application, File, Edit, View, History,
-// Window and Help menus with the system's standard items, and after them the page commands (print, find,
-// reload, zoom, history) with the keys Mac users know. On Linux the application menu holds only Quit, About is in
-// Help, a Go menu holds the history, and File, Edit and View gain the page commands (print, find, reload,
-// zoom) with the keys Linux users know; there every title has a letter of its own, within the bar and
-// within its menu, for Alt+letter.
+// Window and Help menus with the system's standard items, and after them the page commands (print,
+// find, reload, zoom, history) with the keys Mac users know. On Linux the application menu holds only
+// Quit, About is in Help, a Go menu holds the history, and File, Edit and View gain the page commands
+// (print, find, reload, zoom) with the keys Linux users know; there every title has a letter of its own,
+// within the bar and within its menu, for Alt+letter.
 MenuBar default_menu(std::string_view product_name, MenuPlatform platform);
 
 // Whether the shortcuts of `action` skip the page and go straight to the menu: Quit and Close Window, so

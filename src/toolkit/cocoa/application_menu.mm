@@ -184,7 +184,8 @@ Result<id> install_application_menu(const Context& context) {
         for (const MenuItem& entry : menu.items) {
             NSMenuItem* item = make_item(entry, about);
             [submenu addItem:item];
-            for (const Shortcut& alternative : entry.alternatives) [submenu addItem:make_alternative(item, alternative)];
+            for (const Shortcut& alternative : entry.alternatives)
+                [submenu addItem:make_alternative(item, alternative)];
         }
 
         NSMenuItem* holder = [[NSMenuItem alloc] initWithTitle:submenu.title

@@ -99,7 +99,8 @@ bool may_use_click(WKNavigationAction* action) {
         return;
     }
     decisionHandler(WKNavigationResponsePolicyCancel);
-    if (auto window = _window.lock()) window->refuse_download_on_old_system(response.response, response.forMainFrame);
+    if (auto window = _window.lock())
+        window->refuse_download_on_old_system(response.response, response.forMainFrame);
 }
 
 - (void)webView:(WKWebView*)webView

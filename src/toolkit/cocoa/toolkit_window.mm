@@ -26,7 +26,8 @@
 // AppKit offers a key equivalent to the key window's views before the menu, and the web view hands it to the
 // page, which may keep it; the keys of leaving (quit, close, back, forward) go to the menu first.
 - (BOOL)performKeyEquivalent:(NSEvent*)event {
-    if (toolkit::cocoa::page_cannot_take_key(event) && [NSApp.mainMenu performKeyEquivalent:event]) return YES;
+    if (toolkit::cocoa::page_cannot_take_key(event) && [NSApp.mainMenu performKeyEquivalent:event])
+        return YES;
     return [super performKeyEquivalent:event];
 }
 

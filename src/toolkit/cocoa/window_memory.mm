@@ -41,7 +41,8 @@ bool is_full_screen(NSWindow* window) {
 WindowMemory::WindowMemory(RememberedState remembered) : names_(std::move(remembered)) {
     NSString* name = to_ns_string(names_.name);
     if (name == nil || name.length == 0) {
-        if (names_.on_problem) names_.on_problem(StateProblem::unsaved, "the window's name is not one to keep a state under");
+        if (names_.on_problem)
+            names_.on_problem(StateProblem::unsaved, "the window's name is not one to keep a state under");
         return;
     }
     key_ = [@"ToolkitWindowState " stringByAppendingString:name];
@@ -71,7 +72,8 @@ void WindowMemory::restore_frame(NSWindow* window, WKWebView* view) {
                 break;
             }
         }
-        [window setFrame:screen != nil ? [window constrainFrameRect:frame toScreen:screen] : frame display:NO];
+        const NSRect placed = screen != nil ? [window constrainFrameRect:frame toScreen:screen] : frame;
+        [window setFrame:placed display:NO];
         if (@available(macOS 11.0, *)) view.pageZoom = remembered_->zoom;
     }
     // The frame to come back to, should the window be zoomed or made full screen before it has moved.
@@ -100,7 +102,8 @@ void WindowMemory::save(NSWindow* window, WKWebView* view) {
     // WebKit shows a page's own full screen (the Fullscreen API) in a window of its own: this window's full
     // screen is always the user's.
     state_.fullscreen = full_screen;
-    if (@available(macOS 11.0, *)) state_.zoom = std::clamp<double>(view.pageZoom, MIN_PAGE_ZOOM, MAX_PAGE_ZOOM);
+    if (@available(macOS 11.0, *))
+        state_.zoom = std::clamp<double>(view.pageZoom, MIN_PAGE_ZOOM, MAX_PAGE_ZOOM);
     NSString* text = to_ns_string(backend::format_window_state(state_));
     if (text != nil) [NSUserDefaults.standardUserDefaults setObject:text forKey:key_];
 }

@@ -131,7 +131,8 @@ Result<std::unique_ptr<AppMenu>> AppMenu::create(MenuBar data, std::string produ
                                    new Activation{menu.get(), *item.action, nullptr}, free_activation);
                 gtk_accel_group_connect(menu->accelerators_.get(), accelerator.key, accelerator.modifiers,
                                         GTK_ACCEL_VISIBLE, closure);
-                if (page_cannot_take(*item.action)) menu->reserved_.add(accelerator.key, accelerator.modifiers);
+                if (page_cannot_take(*item.action))
+                    menu->reserved_.add(accelerator.key, accelerator.modifiers);
             }
         }
     }

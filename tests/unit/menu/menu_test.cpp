@@ -115,30 +115,32 @@ TEST(DefaultMenu, FileEditViewHistoryWindowAndHelp) {
                                             separator,
                                             {"Print\u2026", StandardAction::print, primary('p')},
                                         }));
-    EXPECT_EQ(entries(bar.menus.at(2)), (std::vector<Entry>{
-                                            {"Undo", StandardAction::undo, primary('z')},
-                                            {"Redo", StandardAction::redo, Shortcut{'z', true, false, false}},
-                                            separator,
-                                            {"Cu&t", StandardAction::cut, primary('x')},
-                                            {"&Copy", StandardAction::copy, primary('c')},
-                                            {"&Paste", StandardAction::paste, primary('v')},
-                                            {"Select &All", StandardAction::select_all, primary('a')},
-                                            separator,
-                                            {"Find\u2026", StandardAction::find, primary('f')},
-                                            {"Find Next", StandardAction::find_next, primary('g')},
-                                            {"Find Previous", StandardAction::find_previous, primary_shift('g')},
-                                        }));
-    EXPECT_EQ(entries(bar.menus.at(3)), (std::vector<Entry>{
-                                            {"Toggle Full Screen", StandardAction::toggle_full_screen,
-                                             Shortcut{'f', false, false, true}},
-                                            separator,
-                                            {"Reload", StandardAction::reload, primary('r')},
-                                            {"Force Reload", StandardAction::force_reload, primary_shift('r')},
-                                            separator,
-                                            {"Actual Size", StandardAction::actual_size, primary('0')},
-                                            {"Zoom In", StandardAction::zoom_in, primary('+'), {primary('=')}},
-                                            {"Zoom Out", StandardAction::zoom_out, primary('-')},
-                                        }));
+    EXPECT_EQ(entries(bar.menus.at(2)),
+              (std::vector<Entry>{
+                  {"Undo", StandardAction::undo, primary('z')},
+                  {"Redo", StandardAction::redo, Shortcut{'z', true, false, false}},
+                  separator,
+                  {"Cu&t", StandardAction::cut, primary('x')},
+                  {"&Copy", StandardAction::copy, primary('c')},
+                  {"&Paste", StandardAction::paste, primary('v')},
+                  {"Select &All", StandardAction::select_all, primary('a')},
+                  separator,
+                  {"Find\u2026", StandardAction::find, primary('f')},
+                  {"Find Next", StandardAction::find_next, primary('g')},
+                  {"Find Previous", StandardAction::find_previous, primary_shift('g')},
+              }));
+    EXPECT_EQ(
+        entries(bar.menus.at(3)),
+        (std::vector<Entry>{
+            {"Toggle Full Screen", StandardAction::toggle_full_screen, Shortcut{'f', false, false, true}},
+            separator,
+            {"Reload", StandardAction::reload, primary('r')},
+            {"Force Reload", StandardAction::force_reload, primary_shift('r')},
+            separator,
+            {"Actual Size", StandardAction::actual_size, primary('0')},
+            {"Zoom In", StandardAction::zoom_in, primary('+'), {primary('=')}},
+            {"Zoom Out", StandardAction::zoom_out, primary('-')},
+        }));
     EXPECT_EQ(entries(bar.menus.at(4)), (std::vector<Entry>{
                                             {"Back", StandardAction::back, primary('[')},
                                             {"Forward", StandardAction::forward, primary(']')},
@@ -158,7 +160,8 @@ TEST(DefaultMenu, OnlyLeavingKeysSkipThePage) {
     for (const auto platform : {MenuPlatform::macos, MenuPlatform::linux_desktop}) {
         for (const auto& menu : toolkit::default_menu("Marbleck", platform).menus) {
             for (const auto& item : menu.items) {
-                if (!item.is_separator() && toolkit::page_cannot_take(*item.action)) skipping.insert(*item.action);
+                if (!item.is_separator() && toolkit::page_cannot_take(*item.action))
+                    skipping.insert(*item.action);
             }
         }
     }

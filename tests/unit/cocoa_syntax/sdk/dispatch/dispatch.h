@@ -41,7 +41,7 @@ void dispatch_after(dispatch_time_t when, dispatch_queue_t queue, dispatch_block
 extern const struct dispatch_source_type_s _dispatch_source_type_signal;
 #define DISPATCH_SOURCE_TYPE_SIGNAL (&_dispatch_source_type_signal)
 dispatch_source_t dispatch_source_create(dispatch_source_type_t type, uintptr_t handle, uintptr_t mask,
-                                         dispatch_queue_t queue) API_AVAILABLE(macos(10.6));
+                                         dispatch_queue_t _Nullable queue) API_AVAILABLE(macos(10.6));
 void dispatch_source_set_event_handler(dispatch_source_t source, dispatch_block_t handler)
     API_AVAILABLE(macos(10.6));
 void dispatch_resume(dispatch_object_t object) API_AVAILABLE(macos(10.6));
