@@ -177,7 +177,11 @@ bool CocoaWindow::allow_download(NSURL* source, NSURL* initiator, bool may_use_c
     if (!parsed) return false;
     const bool user_acted =
         may_use_click && downloads_per_action_.take(user_activity_, backend::UserActivity::Clock::now());
-    const DownloadRequest request{std::move(*parsed), parse_address(initiator), user_acted};
+    const DownloadRequest request{
+        .source = std::move(*parsed),
+        .page = parse_address(initiator),
+        .user_acted = user_acted,
+    };
     const auto callback = description_.on_download;
     return callback(request);
 }
@@ -186,6 +190,7 @@ void CocoaWindow::refuse_download_on_old_system(NSURLResponse* response, bool ma
     // Judged as any other download, so that a page cannot fill the strip with rows.
     if (!allow_download(response.URL, nil, may_use_click)) return;
     NSString* suggested = response.suggestedFilename;
+    // Only shown: the longest name APFS and HFS+ take will do.
     const std::string name =
         backend::download_file_name(suggested != nil ? to_std_string(suggested) : "", 255);
     NSString* shown = to_ns_string(name);
