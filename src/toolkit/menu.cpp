@@ -54,12 +54,33 @@ MenuBar macos_menu(const std::string& name) {
         MenuItem::separator(),
         item("Quit " + name, StandardAction::quit, primary('q')),
     }});
+    // The system's items come first in each menu, the page commands after them.
     bar.menus.push_back(Menu{"File", MenuRole::file, {
         item("C&lose Window", StandardAction::close_window, primary('w')),
+        MenuItem::separator(),
+        item("Print\u2026", StandardAction::print, primary('p')),
     }});
-    bar.menus.push_back(Menu{"Edit", MenuRole::edit, editing_items()});
+    Menu edit{"Edit", MenuRole::edit, editing_items()};
+    edit.items.insert(edit.items.end(), {
+        MenuItem::separator(),
+        item("Find\u2026", StandardAction::find, primary('f')),
+        item("Find Next", StandardAction::find_next, primary('g')),
+        item("Find Previous", StandardAction::find_previous, primary_shift('g')),
+    });
+    bar.menus.push_back(std::move(edit));
     bar.menus.push_back(Menu{"View", MenuRole::view, {
         item("Toggle Full Screen", StandardAction::toggle_full_screen, Shortcut{'f', false, false, true}),
+        MenuItem::separator(),
+        item("Reload", StandardAction::reload, primary('r')),
+        item("Force Reload", StandardAction::force_reload, primary_shift('r')),
+        MenuItem::separator(),
+        item("Actual Size", StandardAction::actual_size, primary('0')),
+        item("Zoom In", StandardAction::zoom_in, primary('+'), {primary('=')}),
+        item("Zoom Out", StandardAction::zoom_out, primary('-')),
+    }});
+    bar.menus.push_back(Menu{"History", MenuRole::go, {
+        item("Back", StandardAction::back, primary('[')),
+        item("Forward", StandardAction::forward, primary(']')),
     }});
     bar.menus.push_back(Menu{"Window", MenuRole::window, {
         item("&Minimize", StandardAction::minimize, primary('m')),
@@ -199,6 +220,11 @@ void give_mnemonics(MenuBar& bar) {
 }
 
 }  // namespace
+
+bool page_cannot_take(StandardAction action) noexcept {
+    return action == StandardAction::quit || action == StandardAction::close_window ||
+           action == StandardAction::back || action == StandardAction::forward;
+}
 
 MenuBar default_menu(std::string_view product_name, MenuPlatform platform) {
     const std::string name(product_name);

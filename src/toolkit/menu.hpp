@@ -26,7 +26,7 @@ enum class StandardAction : std::uint8_t {
     toggle_full_screen,
     minimize,
     zoom,
-    // The page commands of the Linux menu; the macOS menu leaves them to the web view's own keys.
+    // The page commands.
     print,
     find,
     find_next,
@@ -81,12 +81,19 @@ struct MenuBar {
 // Whose conventions a menu bar follows.
 enum class MenuPlatform : std::uint8_t { macos, linux_desktop };
 
-// The default menu bar, titled for `product_name`. On macOS: the application, File, Edit, View, Window and
-// Help menus with the system's standard items. On Linux the application menu holds only Quit, About is in
-// Help, a Go menu holds the history, and File, Edit and View gain the page commands (print, find, reload,
-// zoom) with the keys Linux users know; there every title has a letter of its own, within the bar and
-// within its menu, for Alt+letter.
+// The default menu bar, titled for `product_name`. On macOS: the application, File, Edit, View, History,
+// Window and Help menus with the system's standard items, and after them the page commands (print,
+// find, reload, zoom, history) with the keys Mac users know. On Linux the application menu holds only
+// Quit, About is in Help, a Go menu holds the history, and File, Edit and View gain the page commands
+// (print, find, reload, zoom) with the keys Linux users know; there every title has a letter of its own,
+// within the bar and within its menu, for Alt+letter.
 MenuBar default_menu(std::string_view product_name, MenuPlatform platform);
+
+// Whether the shortcuts of `action` skip the page and go straight to the menu: Quit and Close Window, so
+// that no page can keep the user in, and Back and Forward, whose keys an engine may take for itself (GTK's
+// Alt+arrows) whether or not the page handles them. Every other shortcut is offered to the page first, so
+// that an editor's own undo or find keeps its keys.
+bool page_cannot_take(StandardAction action) noexcept;
 
 // A stored title as displayed: every single "&" is removed and "&&" becomes "&".
 std::string display_title(std::string_view stored);

@@ -1,8 +1,10 @@
 #include "toolkit/cocoa/application_menu.hpp"
 
 #include <string>
+#include <vector>
 
 #include "toolkit/cocoa/foundation_values.hpp"
+#include "toolkit/cocoa/page_commands.hpp"
 #include "toolkit/menu.hpp"
 
 // Opens AppKit's standard About panel with the product's name and version.
@@ -81,6 +83,7 @@ SEL standard_selector(StandardAction action) {
             return @selector(performMiniaturize:);
         case StandardAction::zoom:
             return @selector(performZoom:);
+        // The window's delegate carries these out on its web view; the item's tag names the command.
         case StandardAction::print:
         case StandardAction::find:
         case StandardAction::find_next:
@@ -92,18 +95,31 @@ SEL standard_selector(StandardAction action) {
         case StandardAction::actual_size:
         case StandardAction::back:
         case StandardAction::forward:
-            return nullptr;  // not in the macOS menu
+            return @selector(performPageCommand:);
     }
     return nullptr;
 }
 
-void set_key_equivalent(NSMenuItem* item, const Shortcut& shortcut) {
-    item.keyEquivalent = [NSString stringWithFormat:@"%c", shortcut.key];
+NSEventModifierFlags modifiers_of(const Shortcut& shortcut) {
     NSEventModifierFlags modifiers = NSEventModifierFlagCommand;
     if (shortcut.shift) modifiers |= NSEventModifierFlagShift;
     if (shortcut.option) modifiers |= NSEventModifierFlagOption;
     if (shortcut.control) modifiers |= NSEventModifierFlagControl;
-    item.keyEquivalentModifierMask = modifiers;
+    return modifiers;
+}
+
+constexpr NSEventModifierFlags compared_modifiers = NSEventModifierFlagCommand | NSEventModifierFlagShift |
+                                                    NSEventModifierFlagOption | NSEventModifierFlagControl;
+
+// The shortcuts of the items whose keys skip the page (see page_cannot_take); the menu is built once.
+std::vector<Shortcut>& keys_kept_from_page() {
+    static std::vector<Shortcut> keys;
+    return keys;
+}
+
+void set_key_equivalent(NSMenuItem* item, const Shortcut& shortcut) {
+    item.keyEquivalent = [NSString stringWithFormat:@"%c", shortcut.key];
+    item.keyEquivalentModifierMask = modifiers_of(shortcut);
 }
 
 NSMenuItem* make_item(const MenuItem& entry, ToolkitAboutPanel* about) {
@@ -120,9 +136,22 @@ NSMenuItem* make_item(const MenuItem& entry, ToolkitAboutPanel* about) {
                                                   action:standard_selector(*entry.action)
                                            keyEquivalent:@""];
     if (entry.shortcut) set_key_equivalent(item, *entry.shortcut);
+    if (is_page_command(*entry.action)) item.tag = static_cast<NSInteger>(*entry.action);
+    if (entry.shortcut && page_cannot_take(*entry.action)) keys_kept_from_page().push_back(*entry.shortcut);
     // Every other action goes to the first responder that takes it: the key window's web view, the window,
-    // the application.
+    // its delegate, the application.
     if (*entry.action == StandardAction::about) item.target = about;
+    return item;
+}
+
+// A further key for an item: a hidden item of its own that does the same (Command-= for Zoom In, the key
+// under "+" on many keyboards).
+NSMenuItem* make_alternative(NSMenuItem* shown, const Shortcut& shortcut) {
+    NSMenuItem* item = [[NSMenuItem alloc] initWithTitle:shown.title action:shown.action keyEquivalent:@""];
+    set_key_equivalent(item, shortcut);
+    item.tag = shown.tag;
+    item.hidden = YES;
+    item.allowsKeyEquivalentWhenHidden = YES;
     return item;
 }
 
@@ -152,7 +181,12 @@ Result<id> install_application_menu(const Context& context) {
         // The system shows the application's own name over the application menu whatever its title.
         const std::string& stored = menu.role == MenuRole::application ? context.product_name : menu.title;
         NSMenu* submenu = [[NSMenu alloc] initWithTitle:shown(stored)];
-        for (const MenuItem& entry : menu.items) [submenu addItem:make_item(entry, about)];
+        for (const MenuItem& entry : menu.items) {
+            NSMenuItem* item = make_item(entry, about);
+            [submenu addItem:item];
+            for (const Shortcut& alternative : entry.alternatives)
+                [submenu addItem:make_alternative(item, alternative)];
+        }
 
         NSMenuItem* holder = [[NSMenuItem alloc] initWithTitle:submenu.title
                                                         action:nullptr
@@ -165,6 +199,18 @@ Result<id> install_application_menu(const Context& context) {
     }
     NSApp.mainMenu = main_menu;
     return about;
+}
+
+bool page_cannot_take_key(NSEvent* event) {
+    if (event.type != NSEventTypeKeyDown) return false;
+    NSString* characters = event.charactersIgnoringModifiers.lowercaseString;
+    if (characters.length != 1) return false;
+    const unichar pressed = [characters characterAtIndex:0];
+    const NSEventModifierFlags held = event.modifierFlags & compared_modifiers;
+    for (const Shortcut& shortcut : keys_kept_from_page()) {
+        if (static_cast<unichar>(shortcut.key) == pressed && modifiers_of(shortcut) == held) return true;
+    }
+    return false;
 }
 
 }  // namespace toolkit::cocoa

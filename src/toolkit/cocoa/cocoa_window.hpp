@@ -13,6 +13,8 @@
 #include "toolkit/backend/downloads_per_action.hpp"
 #include "toolkit/backend/drop_guard.hpp"
 #include "toolkit/backend/user_activity.hpp"
+#include "toolkit/cocoa/window_memory.hpp"
+#include "toolkit/menu.hpp"
 #include "toolkit/window.hpp"
 #include "toolkit/window_description.hpp"
 
@@ -46,19 +48,28 @@ public:
     bool allow_navigation(NSURL* target);
     // At most one request per click or key press on the web view reaches the new-window callback.
     void request_new_window(NSURL* target, const WindowFeatures& features);
-    // A navigation to an address that WebKit cannot show goes to request_new_window instead: true when it
-    // did.
-    bool hand_off_navigation(NSURL* target);
+    // A navigation to an address that WebKit cannot show goes to request_new_window instead, when
+    // `may_use_click` (see the navigation delegate), and is refused otherwise: true for either.
+    bool hand_off_navigation(NSURL* target, bool may_use_click);
     // Whether a navigation of type Other to `target` is WebKit's load of what was just dropped on the view.
     bool is_drop_navigation(NSURL* target);
     void report_page_load(PageLoad kind, NSURL* document);
     bool allow_media_capture(NSURL* document, const MediaRequest& what);
     // Asks the download callback about a download from `source` that the document at `initiator` (the
-    // frame's that started it) asked for; refused without a callback.
-    bool allow_download(NSURL* source, NSURL* initiator);
+    // frame's that started it) asked for; refused without a callback. Only with `may_use_click` does a
+    // recent click or key press count for it (see the navigation delegate).
+    bool allow_download(NSURL* source, NSURL* initiator, bool may_use_click);
+    // Before macOS 11.3, which can save no download: a download that the window would allow gets a row that
+    // says why it failed. `response` is what the page's server sent.
+    void refuse_download_on_old_system(NSURLResponse* response, bool may_use_click);
     // The window's ToolkitDownloadDelegate (macOS 11.3 and later), which saves the downloads it allows.
     id downloads() const noexcept { return downloads_; }
     void deliver(const WindowEvent& event);
+    // The window moved, was resized, or entered or left full screen: its remembered state follows.
+    void state_changed();
+    // The menu's page commands on the web view (see page_commands.hpp).
+    bool can_perform_page_command(StandardAction action) const;
+    void perform_page_command(StandardAction action);
     // AppKit is closing the native window: listeners hear Destroyed, then every callback is dropped.
     void native_window_closing();
     // The recovery of a window with a recovery page; nil otherwise (and once the window is closing).
@@ -96,6 +107,8 @@ private:
     ToolkitLoadRecovery* recovery_ = nil;    // only for a description with a recovery page
     ToolkitUserActivityMonitor* activity_monitor_ = nil;
     ToolkitDownloadStrip* download_strip_ = nil;
+    id find_ = nil;  // a ToolkitPageFind, macOS 11 and later
+    std::unique_ptr<WindowMemory> memory_;  // only for a description with a remembered state
     id downloads_ = nil;           // a ToolkitDownloadDelegate; WKDownload holds its delegate weakly
     backend::UserActivity user_activity_;
     backend::DownloadsPerAction downloads_per_action_;

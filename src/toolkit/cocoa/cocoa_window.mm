@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "toolkit/backend/recovery_page.hpp"
+#include "toolkit/backend/download_name.hpp"
 #include "toolkit/backend/engine_schemes.hpp"
 #include "toolkit/cocoa/appearance_observer.h"
 #include "toolkit/cocoa/cocoa_app.hpp"
@@ -15,6 +16,8 @@
 #include "toolkit/cocoa/foundation_values.hpp"
 #include "toolkit/cocoa/load_recovery.h"
 #include "toolkit/cocoa/navigation_delegate.h"
+#include "toolkit/cocoa/page_commands.hpp"
+#include "toolkit/cocoa/page_find.h"
 #include "toolkit/cocoa/ui_delegate.h"
 #include "toolkit/cocoa/user_activity_monitor.h"
 #include "toolkit/cocoa/web_view.hpp"
@@ -92,12 +95,18 @@ Result<> CocoaWindow::build() {
     download_strip_ = [[ToolkitDownloadStrip alloc] initWithWindow:window_ webView:web_view_];
     if (@available(macOS 11.3, *))
         downloads_ = [[ToolkitDownloadDelegate alloc] initWithStrip:download_strip_];
+    if (@available(macOS 11.0, *)) find_ = [[ToolkitPageFind alloc] initWithWebView:web_view_];
+    if (description_.remembered_state) {
+        memory_ = std::make_unique<WindowMemory>(std::move(*description_.remembered_state));
+        memory_->restore_frame(window_, web_view_);
+    }
     return {};
 }
 
 void CocoaWindow::start() {
     [web_view_ loadRequest:[NSURLRequest requestWithURL:address_]];
     if (description_.visible) [window_ makeKeyAndOrderFront:nil];
+    if (memory_) memory_->restore_mode(window_);
 }
 
 void CocoaWindow::present_if_shown() {
@@ -132,10 +141,10 @@ void CocoaWindow::request_new_window(NSURL* target, const WindowFeatures& featur
     if (callback(*parsed, features) != NewWindowResponse::refuse) user_activity_.spend_handoff();
 }
 
-bool CocoaWindow::hand_off_navigation(NSURL* target) {
+bool CocoaWindow::hand_off_navigation(NSURL* target, bool may_use_click) {
     const auto parsed = parse_address(target);
     if (!parsed || backend::engine_shows(*parsed)) return false;
-    request_new_window(target, WindowFeatures{});
+    if (may_use_click) request_new_window(target, WindowFeatures{});
     return true;
 }
 
@@ -162,14 +171,45 @@ bool CocoaWindow::allow_media_capture(NSURL* document, const MediaRequest& what)
     return callback(*parsed, what);
 }
 
-bool CocoaWindow::allow_download(NSURL* source, NSURL* initiator) {
+bool CocoaWindow::allow_download(NSURL* source, NSURL* initiator, bool may_use_click) {
     if (!description_.on_download) return false;
     auto parsed = parse_address(source);
     if (!parsed) return false;
-    const DownloadRequest request{std::move(*parsed), parse_address(initiator),
-                                  downloads_per_action_.take(user_activity_, backend::UserActivity::Clock::now())};
+    const bool user_acted =
+        may_use_click && downloads_per_action_.take(user_activity_, backend::UserActivity::Clock::now());
+    const DownloadRequest request{
+        .source = std::move(*parsed),
+        .page = parse_address(initiator),
+        .user_acted = user_acted,
+    };
     const auto callback = description_.on_download;
     return callback(request);
+}
+
+void CocoaWindow::refuse_download_on_old_system(NSURLResponse* response, bool may_use_click) {
+    // Judged as any other download, so that a page cannot fill the strip with rows.
+    if (!allow_download(response.URL, nil, may_use_click)) return;
+    NSString* suggested = response.suggestedFilename;
+    // Only shown: the longest name APFS and HFS+ take will do.
+    const std::string name =
+        backend::download_file_name(suggested != nil ? to_std_string(suggested) : "", 255);
+    NSString* shown = to_ns_string(name);
+    [[download_strip_ addRowNamed:shown != nil ? shown : @"" cancel:nil]
+        showFailed:@"This version of macOS cannot save downloads: macOS 11.3 or later is needed"];
+}
+
+void CocoaWindow::state_changed() {
+    if (memory_ && alive_) memory_->save(window_, web_view_);
+}
+
+bool CocoaWindow::can_perform_page_command(StandardAction action) const {
+    return alive_ && toolkit::cocoa::can_perform_page_command(action, web_view_);
+}
+
+void CocoaWindow::perform_page_command(StandardAction action) {
+    if (!alive_) return;
+    toolkit::cocoa::perform_page_command(action, web_view_, find_);
+    state_changed();  // the page zoom is remembered
 }
 
 void CocoaWindow::deliver(const WindowEvent& event) {
@@ -180,6 +220,7 @@ void CocoaWindow::deliver(const WindowEvent& event) {
 
 void CocoaWindow::native_window_closing() {
     if (!alive_) return;
+    state_changed();
     alive_ = false;
     [appearance_observer_ invalidate];
     if (@available(macOS 11.3, *)) [static_cast<ToolkitDownloadDelegate*>(downloads_) cancelAll];
@@ -205,6 +246,7 @@ void CocoaWindow::native_window_closing() {
 
 Result<> CocoaWindow::show_impl() {
     [window_ makeKeyAndOrderFront:nil];
+    if (memory_) memory_->restore_mode(window_);
     return {};
 }
 

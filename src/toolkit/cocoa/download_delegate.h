@@ -2,7 +2,8 @@
 // The downloads of one window, saved by the toolkit's own rules (see partial_download.hpp): into the user's
 // Downloads folder, under a clean name that takes the next free "name (1).ext" when taken, through a hidden
 // partial file that only becomes the saved file when WebKit reports every byte. WKDownload exists from
-// macOS 11.3 on; before that, downloads are cancelled.
+// macOS 11.3 on; before that, the window shows a download it allows as failed (see
+// CocoaWindow::refuse_download_on_old_system).
 
 #import <WebKit/WebKit.h>
 

@@ -78,6 +78,13 @@ NSString* text(const std::string& value) {
     _transfers.erase(found);
 }
 
+// The user's Cancel: the download ends and its partial file goes.
+- (void)cancelDownload:(WKDownload*)download {
+    if (download == nil || [self transferOf:download] == nullptr) return;
+    [self forget:download];
+    [download cancel:nil];
+}
+
 - (void)cancelAll {
     while (!_transfers.empty()) {
         WKDownload* download = _transfers.begin()->second.download;
@@ -106,7 +113,12 @@ NSString* text(const std::string& value) {
     const std::size_t limit = folder ? toolkit::backend::file_name_limit(*folder) : 255;
     const std::string name =
         toolkit::backend::download_file_name(toolkit::cocoa::to_std_string(suggestedFilename), limit);
-    transfer->row = [_strip addRowNamed:text(name)];
+    __weak ToolkitDownloadDelegate* weakSelf = self;
+    __weak WKDownload* weakDownload = download;
+    transfer->row = [_strip addRowNamed:text(name)
+                                 cancel:^{
+                                   [weakSelf cancelDownload:weakDownload];
+                                 }];
     if (!folder) {
         [self fail:*transfer because:text(folder.error())];
         completionHandler(nil);

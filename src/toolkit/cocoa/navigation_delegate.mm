@@ -28,6 +28,13 @@ bool is_attachment(NSURLResponse* response) {
     return [trimmed.lowercaseString hasPrefix:@"attachment"];
 }
 
+// WebKit's Cocoa API does not say which frame got the user's click. A frame's own script (an iframe setting
+// its location over and over) may not spend it: from a frame other than the main one, only a link that was
+// activated may.
+bool may_use_click(WKNavigationAction* action) {
+    return action.sourceFrame.isMainFrame || action.navigationType == WKNavigationTypeLinkActivated;
+}
+
 }  // namespace
 
 @implementation ToolkitNavigationDelegate {
@@ -71,7 +78,7 @@ bool is_attachment(NSURLResponse* response) {
         return;
     }
     // WebKit cannot show a mail or telephone link; it goes to the new-window callback and the page stays.
-    if (window->hand_off_navigation(action.request.URL)) {
+    if (window->hand_off_navigation(action.request.URL, may_use_click(action))) {
         decisionHandler(WKNavigationActionPolicyCancel);
         return;
     }
@@ -92,28 +99,31 @@ bool is_attachment(NSURLResponse* response) {
         return;
     }
     decisionHandler(WKNavigationResponsePolicyCancel);
+    if (auto window = _window.lock())
+        window->refuse_download_on_old_system(response.response, response.forMainFrame);
 }
 
 - (void)webView:(WKWebView*)webView
      navigationAction:(WKNavigationAction*)action
     didBecomeDownload:(WKDownload*)download API_AVAILABLE(macos(11.3)) {
-    [self takeDownload:download];
+    [self takeDownload:download mayUseClick:may_use_click(action)];
 }
 
 - (void)webView:(WKWebView*)webView
     navigationResponse:(WKNavigationResponse*)response
      didBecomeDownload:(WKDownload*)download API_AVAILABLE(macos(11.3)) {
-    [self takeDownload:download];
+    // A response tells only whether it is the main frame's.
+    [self takeDownload:download mayUseClick:response.forMainFrame];
 }
 
 // A download the window refuses is cancelled before it has a destination, so nothing reaches the disk. It is
 // judged by the document that started it, which the request's Referer names (WebKit tells the frame only
-// from macOS 15.2); without one, no document is judged.
-- (void)takeDownload:(WKDownload*)download API_AVAILABLE(macos(11.3)) {
+// from macOS 15.2); without one, no document is judged. A click counts only `mayUseClick`.
+- (void)takeDownload:(WKDownload*)download mayUseClick:(BOOL)mayUseClick API_AVAILABLE(macos(11.3)) {
     auto window = _window.lock();
     NSString* referer = [download.originalRequest valueForHTTPHeaderField:@"Referer"];
     NSURL* initiator = referer != nil ? [NSURL URLWithString:referer] : nil;
-    if (!window || !window->allow_download(download.originalRequest.URL, initiator)) {
+    if (!window || !window->allow_download(download.originalRequest.URL, initiator, mayUseClick)) {
         [download cancel:nil];
         return;
     }

@@ -1,5 +1,7 @@
 #include "toolkit/cocoa/toolkit_window.h"
 
+#include "toolkit/cocoa/application_menu.hpp"
+
 @implementation ToolkitWindow
 
 - (BOOL)canBecomeKeyWindow {
@@ -19,6 +21,14 @@
     if ([delegate respondsToSelector:@selector(windowShouldClose:)] && ![delegate windowShouldClose:self])
         return;
     [self close];
+}
+
+// AppKit offers a key equivalent to the key window's views before the menu, and the web view hands it to the
+// page, which may keep it; the keys of leaving (quit, close, back, forward) go to the menu first.
+- (BOOL)performKeyEquivalent:(NSEvent*)event {
+    if (toolkit::cocoa::page_cannot_take_key(event) && [NSApp.mainMenu performKeyEquivalent:event])
+        return YES;
+    return [super performKeyEquivalent:event];
 }
 
 // NSWindow validates the items of its own actions through NSUserInterfaceValidations (it declares no

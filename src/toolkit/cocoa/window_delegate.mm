@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "toolkit/cocoa/cocoa_window.hpp"
+#include "toolkit/cocoa/page_commands.hpp"
 
 namespace {
 
@@ -28,19 +29,38 @@ toolkit::Size inner_size_of(NSWindow* window) {
 
 - (void)windowDidResize:(NSNotification*)notification {
     NSWindow* native = notification.object;
-    if (auto window = _window.lock()) window->deliver(toolkit::Resized{inner_size_of(native)});
+    auto window = _window.lock();
+    if (!window) return;
+    window->state_changed();
+    window->deliver(toolkit::Resized{inner_size_of(native)});
 }
 
-- (void)windowDidBecomeKey:(NSNotification*)notification {
-    if (auto window = _window.lock()) window->deliver(toolkit::FocusChanged{true});
+- (void)windowDidMove:(NSNotification*)notification {
+    if (auto window = _window.lock()) window->state_changed();
 }
 
-- (void)windowDidResignKey:(NSNotification*)notification {
-    if (auto window = _window.lock()) window->deliver(toolkit::FocusChanged{false});
+- (void)windowDidEnterFullScreen:(NSNotification*)notification {
+    if (auto window = _window.lock()) window->state_changed();
 }
 
-- (void)windowWillClose:(NSNotification*)notification {
-    if (auto window = _window.lock()) window->native_window_closing();
+- (void)windowDidExitFullScreen:(NSNotification*)notification {
+    if (auto window = _window.lock()) window->state_changed();
+}
+
+// The page commands of the menu (see application_menu.hpp), which reach the window's delegate along the
+// responder chain.
+- (void)performPageCommand:(id)sender {
+    if (![sender isKindOfClass:[NSMenuItem class]]) return;
+    const auto action = toolkit::cocoa::page_command_of(static_cast<NSMenuItem*>(sender).tag);
+    auto window = _window.lock();
+    if (action && window) window->perform_page_command(*action);
+}
+
+- (BOOL)validateMenuItem:(NSMenuItem*)item {
+    if (item.action != @selector(performPageCommand:)) return YES;
+    const auto action = toolkit::cocoa::page_command_of(item.tag);
+    auto window = _window.lock();
+    return action && window && window->can_perform_page_command(*action);
 }
 
 @end

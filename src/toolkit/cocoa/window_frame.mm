@@ -87,17 +87,6 @@ NSWindow* make_native_window(const WindowDescription& description) {
         window.backgroundColor = NSColor.clearColor;
     }
     if (description.centred) place_on_primary_screen(window, description);
-    // AppKit's frame autosave: naming the frame loads the one saved under that name, if any, in place of the
-    // placement above, and from then on AppKit saves every move and resize in the user defaults.
-    if (description.remembered_state) {
-        NSString* name = to_ns_string(description.remembered_state->name);
-        if (name != nil && [window setFrameAutosaveName:name]) {
-            // A frame saved on a screen that has gone since comes back onto the primary screen.
-            NSScreen* screen = window.screen != nil ? window.screen : NSScreen.screens.firstObject;
-            if (screen != nil)
-                [window setFrame:[window constrainFrameRect:window.frame toScreen:screen] display:NO];
-        }
-    }
     return window;
 }
 

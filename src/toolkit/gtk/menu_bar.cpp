@@ -47,13 +47,6 @@ Accelerator linux_accelerator(const Shortcut& shortcut) {
     return Accelerator{key, GdkModifierType(modifiers)};
 }
 
-// Quit and Close Window, so that no page can keep the user in; Back and Forward, whose Alt+arrow keys the
-// engine takes for itself (as arrow keys) whether or not the page handles them.
-bool skips_the_page(StandardAction action) {
-    return action == StandardAction::quit || action == StandardAction::close_window ||
-           action == StandardAction::back || action == StandardAction::forward;
-}
-
 // Every key that does the item's work: the one its label shows first.
 std::vector<Accelerator> linux_accelerators(const MenuItem& item) {
     std::vector<Accelerator> accelerators;
@@ -138,7 +131,8 @@ Result<std::unique_ptr<AppMenu>> AppMenu::create(MenuBar data, std::string produ
                                    new Activation{menu.get(), *item.action, nullptr}, free_activation);
                 gtk_accel_group_connect(menu->accelerators_.get(), accelerator.key, accelerator.modifiers,
                                         GTK_ACCEL_VISIBLE, closure);
-                if (skips_the_page(*item.action)) menu->reserved_.add(accelerator.key, accelerator.modifiers);
+                if (page_cannot_take(*item.action))
+                    menu->reserved_.add(accelerator.key, accelerator.modifiers);
             }
         }
     }

@@ -3,11 +3,13 @@
 
 - InfoPlistTest: packaging/macos/Info.plist.in, filled in as CMake fills it in, is a property list with the
   bundle's identity.
-- WorkflowTest: the hosted CI's workflow files are valid YAML, use only public actions, and run valid bash.
+- WorkflowTest: the hosted CI's workflow files are valid YAML, use only public actions, and run valid bash;
+  the macOS one builds both architectures, checks every slice and runs the bundle on both kinds of runner.
 - SignScriptTest: script/sign-macos, run with stand-ins for Apple's tools, signs, notarizes, staples and
   builds the disk image in the right order, and stops on every missing setting and on a refused notarization.
 - MinimumOsTest: .github/scripts/check_minimum_os.py, run with a stand-in for otool, fails a bundle that
-  holds any binary for a newer macOS than its LSMinimumSystemVersion.
+  holds any slice for a newer macOS than its own minimum (LSMinimumSystemVersion; 11.0 for arm64), or, when
+  asked for both architectures, a binary without one of them.
 
 Environment: MARBLECK_SOURCE_DIR (the checkout) and MARBLECK_PLIST_VALUES (a file of NAME=value lines, the
 values the build gives the template).
@@ -141,7 +143,8 @@ def steps_of(workflow):
 @unittest.skipIf(yaml is None, "PyYAML is not installed (Debian: python3-yaml)")
 class WorkflowTest(unittest.TestCase):
     NAMES = ("macos.yml", "linux.yml")
-    PUBLIC_ACTIONS = {"actions/checkout@v4", "actions/cache@v4"}
+    PUBLIC_ACTIONS = {"actions/checkout@v4", "actions/cache@v4", "actions/upload-artifact@v4",
+                      "actions/download-artifact@v4"}
 
     def test_each_workflow_is_a_mapping_of_jobs(self):
         for name in self.NAMES:
@@ -175,38 +178,37 @@ class WorkflowTest(unittest.TestCase):
                                                  capture_output=True)
                         self.assertEqual(checked.returncode, 0, checked.stderr)
 
-    def test_macos_job(self):
-        (job,) = load_workflow("macos.yml")["jobs"].values()
-        self.assertEqual(job["runs-on"], "macos-15-intel")  # an x86-64 runner
+    def test_macos_build_job(self):
+        job = load_workflow("macos.yml")["jobs"]["build"]
+        self.assertEqual(job["runs-on"], "macos-15")  # an Apple silicon runner
         commands = "\n".join(step.get("run", "") for step in job["steps"])
         install = re.search(r"brew install ([^\n]*)", commands)
         self.assertIsNotNone(install, "no brew install step")
         self.assertTrue({"googletest", "cmake", "ninja"} <= set(install.group(1).split()))
-        # Homebrew's ICU and Brotli are built for the runner's macOS; the bundle's come from source.
+        # Homebrew's ICU and Brotli are built for the runner's macOS and architecture; the bundle's from source.
         self.assertFalse({"icu4c", "brotli"} & set(install.group(1).split()))
         self.assertRegex(commands, r"ctest .*--label-exclude e2e")
         self.assertRegex(commands, r"cmake -S .*-DMARBLECK_WERROR=ON")
+        self.assertIn('-DCMAKE_OSX_ARCHITECTURES="x86_64;arm64"', commands)
         self.assertIn('-DMARBLECK_MACOS_LIBRARY_PREFIX="$HOME/marbleck-libraries"', commands)
-        for path in re.findall(r"script/[\w-]+", commands):
-            with self.subTest(path=path):
-                self.assertTrue((SOURCE / path).is_file(), f"{path} is missing")
-        for path in re.findall(r"\.github/scripts/[\w.]+", commands):
-            with self.subTest(path=path):
-                self.assertTrue((SOURCE / path).is_file(), f"{path} is missing")
+        for job_name, other in load_workflow("macos.yml")["jobs"].items():
+            other_commands = "\n".join(step.get("run", "") for step in other["steps"])
+            for path in re.findall(r"script/[\w-]+|\.github/scripts/[\w.]+", other_commands):
+                with self.subTest(job=job_name, path=path):
+                    self.assertTrue((SOURCE / path).is_file(), f"{path} is missing")
 
     def test_macos_libraries_are_cached_and_built_only_when_missing(self):
-        (job,) = load_workflow("macos.yml")["jobs"].values()
-        steps = job["steps"]
+        steps = load_workflow("macos.yml")["jobs"]["build"]["steps"]
         (cache,) = [step for step in steps if step.get("uses") == "actions/cache@v4"]
         (build,) = [step for step in steps if "script/build-macos-libraries" in step.get("run", "")]
         self.assertEqual(cache["with"]["path"], "~/marbleck-libraries")
         self.assertIn("hashFiles('script/build-macos-libraries')", cache["with"]["key"])
+        self.assertIn("universal", cache["with"]["key"], "a cache of single-architecture libraries would do")
         self.assertEqual(build["if"], f"steps.{cache['id']}.outputs.cache-hit != 'true'")
         self.assertEqual(build["env"]["MACOSX_DEPLOYMENT_TARGET"], plist_values()["CMAKE_OSX_DEPLOYMENT_TARGET"])
         self.assertLess(steps.index(cache), steps.index(build))
 
-    def test_macos_job_checks_the_installed_bundle_before_running_it(self):
-        (job,) = load_workflow("macos.yml")["jobs"].values()
+    def positions(self, job):
         runs = [step.get("run", "") for step in job["steps"]]
 
         def position(text):
@@ -214,12 +216,40 @@ class WorkflowTest(unittest.TestCase):
             self.assertTrue(matches, f"no step runs {text!r}")
             return matches[0]
 
+        return runs, position
+
+    MINIMUM_OS = ('.github/scripts/check_minimum_os.py --architectures x86_64,arm64 '
+                  '"$RUNNER_TEMP/dist/Marbleck.app"')
+
+    def test_macos_build_checks_both_slices_of_the_installed_bundle_before_handing_it_on(self):
+        job = load_workflow("macos.yml")["jobs"]["build"]
+        runs, position = self.positions(job)
         install = position("cmake --install build")
         self.assertIn('test "$(ls -A "$RUNNER_TEMP/dist")" = Marbleck.app', runs[install])
-        minimum_os = position('.github/scripts/check_minimum_os.py "$RUNNER_TEMP/dist/Marbleck.app"')
-        smoke = position(".github/scripts/macos_smoke.py")
+        minimum_os = position(self.MINIMUM_OS)
+        archive = position("tar -C \"$RUNNER_TEMP/dist\" -czf")
+        (upload,) = [index for index, step in enumerate(job["steps"])
+                     if step.get("uses") == "actions/upload-artifact@v4"]
         self.assertLess(position("ctest --test-dir build"), install)
         self.assertLess(install, minimum_os)
+        self.assertLess(minimum_os, archive)
+        self.assertLess(archive, upload)
+
+    def test_macos_smoke_test_runs_on_an_intel_and_an_apple_silicon_runner(self):
+        jobs = load_workflow("macos.yml")["jobs"]
+        job = jobs["smoke"]
+        self.assertEqual(job["needs"], "build")
+        self.assertEqual(job["runs-on"], "${{ matrix.runner }}")
+        self.assertEqual(set(job["strategy"]["matrix"]["runner"]), {"macos-15-intel", "macos-15"})
+        (download,) = [step for step in job["steps"] if step.get("uses") == "actions/download-artifact@v4"]
+        (upload,) = [step for step in jobs["build"]["steps"] if step.get("uses") == "actions/upload-artifact@v4"]
+        self.assertEqual(download["with"]["name"], upload["with"]["name"])
+        runs, position = self.positions(job)
+        unpack = position("tar -C \"$RUNNER_TEMP/dist\" -xzf")
+        minimum_os = position(self.MINIMUM_OS)
+        smoke = position(".github/scripts/macos_smoke.py")
+        self.assertLess(job["steps"].index(download), unpack)
+        self.assertLess(unpack, minimum_os)
         self.assertLess(minimum_os, smoke)
 
     def test_linux_job_runs_the_readme_test_command_in_debian(self):
@@ -402,6 +432,11 @@ def version_min(version):
         """)
 
 
+def universal(**slices):
+    """What `otool -arch all -l` lists for a universal file: each slice's load commands under its heading."""
+    return "".join(f"Marbleck (architecture {name}):\n{listing}" for name, listing in slices.items())
+
+
 # A load command that carries a "version" line of its own, which is not a minimum.
 SOURCE_VERSION = "Load command 10\n      cmd LC_SOURCE_VERSION\n  cmdsize 16\n  version 99.0\n"
 MACH_O_64 = bytes.fromhex("cffaedfe07000001")
@@ -440,39 +475,54 @@ class MinimumOsTest(unittest.TestCase):
             (self.listings / (path.name + ".txt")).write_text(listing)
         return app
 
-    def check(self, app):
-        return subprocess.run([sys.executable, str(MINIMUM_OS_CHECK), str(app)], text=True, capture_output=True,
+    def check(self, app, *options):
+        return subprocess.run([sys.executable, str(MINIMUM_OS_CHECK), *options, str(app)], text=True,
+                              capture_output=True,
                               env={**os.environ, "PATH": self.path, "OTOOL_LISTINGS": str(self.listings)},
                               timeout=30)
 
     def test_verdicts(self):
         executable = "MacOS/Marbleck"
         library = "Frameworks/libicuuc.76.dylib"
+        both = ("--architectures", "x86_64,arm64")
         cases = [
-            ("all at the claimed minimum", "10.15",
+            ("all at the claimed minimum", "10.15", (),
              {executable: (MACH_O_64, build_version("10.15")), library: (MACH_O_64, version_min("10.15"))},
-             0, []),
-            ("older binaries load too; versions compare as numbers", "10.15",
+             0, ["Contents/MacOS/Marbleck: x86_64 macOS 10.15"]),
+            ("older binaries load too; versions compare as numbers", "10.15", (),
              {executable: (MACH_O_64, build_version("10.9")), library: (MACH_O_64, version_min("10.13.4"))},
              0, []),
-            ("a library built for the runner's macOS", "10.15",
+            ("a library built for the runner's macOS", "10.15", (),
              {executable: (MACH_O_64, build_version("10.15")), library: (MACH_O_64, build_version("15.0"))},
-             1, ["Contents/Frameworks/libicuuc.76.dylib: needs macOS 15.0, newer than LSMinimumSystemVersion 10.15"]),
-            ("one slice of a universal binary is newer", "10.15",
-             {executable: (UNIVERSAL, build_version("10.15") + build_version("11.0"))},
-             1, ["Contents/MacOS/Marbleck: needs macOS 11.0, newer than LSMinimumSystemVersion 10.15"]),
-            ("a binary that states no minimum", "10.15",
+             1, ["Contents/Frameworks/libicuuc.76.dylib: the x86_64 slice needs macOS 15.0, newer than 10.15"]),
+            ("universal, each slice at its own minimum: arm64's is 11.0, the first for Apple silicon", "10.15",
+             both, {executable: (UNIVERSAL, universal(x86_64=build_version("10.15"), arm64=build_version("11.0")))},
+             0, ["Contents/MacOS/Marbleck: arm64 macOS 11.0, x86_64 macOS 10.15"]),
+            ("the x86_64 slice of a universal binary is newer", "10.15", both,
+             {executable: (UNIVERSAL, universal(x86_64=build_version("11.0"), arm64=build_version("11.0")))},
+             1, ["Contents/MacOS/Marbleck: the x86_64 slice needs macOS 11.0, newer than 10.15"]),
+            ("the arm64 slice of a universal binary is newer than 11.0", "10.15", both,
+             {executable: (UNIVERSAL, universal(x86_64=build_version("10.15"), arm64=build_version("12.0")))},
+             1, ["Contents/MacOS/Marbleck: the arm64 slice needs macOS 12.0, newer than 11.0"]),
+            ("a library with one of the two slices", "10.15", both,
+             {executable: (UNIVERSAL, universal(x86_64=build_version("10.15"), arm64=build_version("11.0"))),
+              library: (MACH_O_64, build_version("10.15"))},
+             1, ["Contents/Frameworks/libicuuc.76.dylib: holds no arm64 slice"]),
+            ("a slice that states no minimum", "10.15", both,
+             {executable: (UNIVERSAL, universal(x86_64=build_version("10.15"), arm64=SOURCE_VERSION))},
+             1, ["Contents/MacOS/Marbleck: the arm64 slice states no minimum macOS"]),
+            ("a binary that states no minimum", "10.15", (),
              {executable: (MACH_O_64, SOURCE_VERSION)},
              1, ["Contents/MacOS/Marbleck: states no minimum macOS"]),
-            ("no claim in the Info.plist", None,
+            ("no claim in the Info.plist", None, (),
              {executable: (MACH_O_64, build_version("10.15"))}, 1, []),
-            ("no binary at all", "10.15", {}, 1, []),
+            ("no binary at all", "10.15", (), {}, 1, []),
         ]
-        for name, claimed, binaries, status, expected_lines in cases:
+        for name, claimed, options, binaries, status, expected_lines in cases:
             with self.subTest(name):
                 for listing in self.listings.iterdir():
                     listing.unlink()
-                result = self.check(self.bundle(claimed, binaries))
+                result = self.check(self.bundle(claimed, binaries), *options)
                 self.assertEqual(result.returncode, status, result.stdout + result.stderr)
                 for line in expected_lines:
                     self.assertIn(line, result.stdout.splitlines())

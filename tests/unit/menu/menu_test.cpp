@@ -87,6 +87,7 @@ TEST(DefaultMenu, MenusInOrderWithTheirRoles) {
                                                              {"File", MenuRole::file},
                                                              {"Edit", MenuRole::edit},
                                                              {"View", MenuRole::view},
+                                                             {"History", MenuRole::go},
                                                              {"Window", MenuRole::window},
                                                              {"Help", MenuRole::help}}));
 }
@@ -106,29 +107,66 @@ TEST(DefaultMenu, ApplicationMenuHoldsExactlyItsEightEntries) {
               }));
 }
 
-TEST(DefaultMenu, FileEditViewWindowAndHelp) {
+// The system's entries stay first and as they are; the page commands follow them.
+TEST(DefaultMenu, FileEditViewHistoryWindowAndHelp) {
     const auto bar = toolkit::default_menu("Marbleck", MenuPlatform::macos);
-    EXPECT_EQ(entries(bar.menus.at(1)),
-              (std::vector<Entry>{{"C&lose Window", StandardAction::close_window, primary('w')}}));
-    EXPECT_EQ(entries(bar.menus.at(2)), (std::vector<Entry>{
-                                            {"Undo", StandardAction::undo, primary('z')},
-                                            {"Redo", StandardAction::redo, Shortcut{'z', true, false, false}},
+    EXPECT_EQ(entries(bar.menus.at(1)), (std::vector<Entry>{
+                                            {"C&lose Window", StandardAction::close_window, primary('w')},
                                             separator,
-                                            {"Cu&t", StandardAction::cut, primary('x')},
-                                            {"&Copy", StandardAction::copy, primary('c')},
-                                            {"&Paste", StandardAction::paste, primary('v')},
-                                            {"Select &All", StandardAction::select_all, primary('a')},
+                                            {"Print\u2026", StandardAction::print, primary('p')},
                                         }));
-    EXPECT_EQ(entries(bar.menus.at(3)),
-              (std::vector<Entry>{{"Toggle Full Screen", StandardAction::toggle_full_screen,
-                                   Shortcut{'f', false, false, true}}}));
+    EXPECT_EQ(entries(bar.menus.at(2)),
+              (std::vector<Entry>{
+                  {"Undo", StandardAction::undo, primary('z')},
+                  {"Redo", StandardAction::redo, Shortcut{'z', true, false, false}},
+                  separator,
+                  {"Cu&t", StandardAction::cut, primary('x')},
+                  {"&Copy", StandardAction::copy, primary('c')},
+                  {"&Paste", StandardAction::paste, primary('v')},
+                  {"Select &All", StandardAction::select_all, primary('a')},
+                  separator,
+                  {"Find\u2026", StandardAction::find, primary('f')},
+                  {"Find Next", StandardAction::find_next, primary('g')},
+                  {"Find Previous", StandardAction::find_previous, primary_shift('g')},
+              }));
+    EXPECT_EQ(
+        entries(bar.menus.at(3)),
+        (std::vector<Entry>{
+            {"Toggle Full Screen", StandardAction::toggle_full_screen, Shortcut{'f', false, false, true}},
+            separator,
+            {"Reload", StandardAction::reload, primary('r')},
+            {"Force Reload", StandardAction::force_reload, primary_shift('r')},
+            separator,
+            {"Actual Size", StandardAction::actual_size, primary('0')},
+            {"Zoom In", StandardAction::zoom_in, primary('+'), {primary('=')}},
+            {"Zoom Out", StandardAction::zoom_out, primary('-')},
+        }));
     EXPECT_EQ(entries(bar.menus.at(4)), (std::vector<Entry>{
+                                            {"Back", StandardAction::back, primary('[')},
+                                            {"Forward", StandardAction::forward, primary(']')},
+                                        }));
+    EXPECT_EQ(entries(bar.menus.at(5)), (std::vector<Entry>{
                                             {"&Minimize", StandardAction::minimize, primary('m')},
                                             {"Zoom", StandardAction::zoom, std::nullopt},
                                             separator,
                                             {"C&lose Window", StandardAction::close_window, primary('w')},
                                         }));
-    EXPECT_TRUE(bar.menus.at(5).items.empty());
+    EXPECT_TRUE(bar.menus.at(6).items.empty());
+}
+
+// Both platforms keep the same keys from the page.
+TEST(DefaultMenu, OnlyLeavingKeysSkipThePage) {
+    std::set<StandardAction> skipping;
+    for (const auto platform : {MenuPlatform::macos, MenuPlatform::linux_desktop}) {
+        for (const auto& menu : toolkit::default_menu("Marbleck", platform).menus) {
+            for (const auto& item : menu.items) {
+                if (!item.is_separator() && toolkit::page_cannot_take(*item.action))
+                    skipping.insert(*item.action);
+            }
+        }
+    }
+    EXPECT_EQ(skipping, (std::set<StandardAction>{StandardAction::quit, StandardAction::close_window,
+                                                  StandardAction::back, StandardAction::forward}));
 }
 
 TEST(DefaultMenu, MarkersOnExactlySixTitles) {

@@ -13,6 +13,9 @@
 // A declaration that Apple says "will be deprecated": no release deprecates it yet.
 #define API_TO_BE_DEPRECATED 100000
 
+// Pointers in declarations between these are non-null unless marked nullable (_Nullable), as in Apple's headers.
+#define NS_ASSUME_NONNULL_BEGIN _Pragma("clang assume_nonnull begin")
+#define NS_ASSUME_NONNULL_END _Pragma("clang assume_nonnull end")
 #define NS_UNAVAILABLE __attribute__((unavailable))
 #define NS_DESIGNATED_INITIALIZER __attribute__((objc_designated_initializer))
 #define NS_RETURNS_INNER_POINTER __attribute__((objc_returns_inner_pointer))

@@ -1,11 +1,15 @@
 #pragma once
 // Declarations of the AppKit API that the Cocoa backend uses, and a few of its neighbours, written from
-// Apple's documentation: names, types and the macOS version each appeared in where that is later than 10.15.
+// Apple's documentation: names, types, nullability (non-null unless marked) and the macOS version each appeared
+// in where that is later than 10.15.
 
 #import <Foundation/Foundation.h>
 #include <sys/types.h>
 
-@class NSApplication, NSWindow, NSView, NSMenu, NSMenuItem, NSEvent, NSColor, NSScreen, NSRunningApplication;
+NS_ASSUME_NONNULL_BEGIN
+
+@class NSApplication, NSWindow, NSView, NSMenu, NSMenuItem, NSEvent, NSColor, NSScreen, NSRunningApplication,
+    NSButton;
 
 typedef NSString* NSAppearanceName;
 extern "C" NSAppearanceName const NSAppearanceNameAqua;
@@ -13,16 +17,17 @@ extern "C" NSAppearanceName const NSAppearanceNameDarkAqua;
 
 @interface NSAppearance : NSObject
 @property(readonly, copy) NSAppearanceName name;
-- (NSAppearanceName)bestMatchFromAppearancesWithNames:(NSArray<NSAppearanceName>*)appearances;
+- (nullable NSAppearanceName)bestMatchFromAppearancesWithNames:(NSArray<NSAppearanceName>*)appearances;
 @end
 
 @protocol NSAppearanceCustomization <NSObject>
-@property(retain) NSAppearance* appearance;
+@property(nullable, retain) NSAppearance* appearance;
 @property(readonly, strong) NSAppearance* effectiveAppearance;
 @end
 
 @interface NSResponder : NSObject
 - (BOOL)becomeFirstResponder;
+- (BOOL)performKeyEquivalent:(NSEvent*)event;
 @end
 
 typedef NS_OPTIONS(NSUInteger, NSEventModifierFlags) {
@@ -48,12 +53,15 @@ typedef NS_ENUM(NSUInteger, NSEventType) {
 @interface NSEvent : NSObject <NSCopying>
 @property(readonly) NSEventType type;
 @property(readonly, getter=isARepeat) BOOL ARepeat;
-@property(readonly, weak) NSWindow* window;
+@property(nullable, readonly, weak) NSWindow* window;
 @property(readonly) NSEventModifierFlags modifierFlags;
+@property(nullable, readonly, copy) NSString* characters;
+@property(nullable, readonly, copy) NSString* charactersIgnoringModifiers;
 @property(readonly) NSInteger buttonNumber;
 @property(readonly) NSInteger clickCount;
 @property(readonly) NSPoint locationInWindow;
-+ (id)addLocalMonitorForEventsMatchingMask:(NSEventMask)mask handler:(NSEvent* (^)(NSEvent* event))block;
++ (nullable id)addLocalMonitorForEventsMatchingMask:(NSEventMask)mask
+                                            handler:(NSEvent* _Nullable (^)(NSEvent* event))block;
 + (void)removeMonitor:(id)eventMonitor;
 @end
 
@@ -66,8 +74,8 @@ typedef NS_ENUM(NSUInteger, NSEventType) {
 typedef NSString* NSPasteboardReadingOptionKey;
 
 @interface NSPasteboard : NSObject
-- (NSArray*)readObjectsForClasses:(NSArray<Class>*)classArray
-                          options:(NSDictionary<NSPasteboardReadingOptionKey, id>*)options
+- (nullable NSArray*)readObjectsForClasses:(NSArray<Class>*)classArray
+                                   options:(nullable NSDictionary<NSPasteboardReadingOptionKey, id>*)options
     API_AVAILABLE(macos(10.6));
 @end
 
@@ -85,11 +93,11 @@ typedef NS_OPTIONS(NSUInteger, NSDragOperation) {
 // What a drag destination is told about the drag over it.
 @protocol NSDraggingInfo <NSObject>
 @required
-@property(readonly) NSWindow* draggingDestinationWindow;
+@property(nullable, readonly, weak) NSWindow* draggingDestinationWindow;
 @property(readonly) NSDragOperation draggingSourceOperationMask;
 @property(readonly) NSPoint draggingLocation;
 @property(readonly) NSPasteboard* draggingPasteboard;
-@property(readonly) id draggingSource;
+@property(nullable, readonly) id draggingSource;
 @property(readonly) NSInteger draggingSequenceNumber;
 @end
 
@@ -135,6 +143,7 @@ inline NSEdgeInsets NSEdgeInsetsMake(CGFloat top, CGFloat left, CGFloat bottom, 
     return NSEdgeInsets{top, left, bottom, right};
 }
 typedef NS_ENUM(NSUInteger, NSLineBreakMode) {
+    NSLineBreakByTruncatingTail = 4,
     NSLineBreakByTruncatingMiddle = 5,
 };
 
@@ -142,10 +151,10 @@ typedef NS_ENUM(NSUInteger, NSLineBreakMode) {
 - (instancetype)initWithFrame:(NSRect)frameRect NS_DESIGNATED_INITIALIZER;
 @property NSRect frame;
 @property NSRect bounds;
-@property(readonly, weak) NSWindow* window;
+@property(nullable, readonly, weak) NSWindow* window;
 @property NSAutoresizingMaskOptions autoresizingMask;
 @property(getter=isHidden) BOOL hidden;
-@property(copy) NSString* toolTip;
+@property(nullable, copy) NSString* toolTip;
 @property BOOL translatesAutoresizingMaskIntoConstraints;
 @property(readonly, strong) NSLayoutYAxisAnchor* topAnchor;
 @property(readonly, strong) NSLayoutYAxisAnchor* bottomAnchor;
@@ -155,8 +164,9 @@ typedef NS_ENUM(NSUInteger, NSLineBreakMode) {
 @property(readonly, strong) NSLayoutDimension* heightAnchor;
 - (void)addSubview:(NSView*)view;
 - (BOOL)isDescendantOf:(NSView*)view;
-- (NSPoint)convertPoint:(NSPoint)point fromView:(NSView*)view;
-- (NSPoint)convertPoint:(NSPoint)point toView:(NSView*)view;
+- (NSPoint)convertPoint:(NSPoint)point fromView:(nullable NSView*)view;
+- (NSPoint)convertPoint:(NSPoint)point toView:(nullable NSView*)view;
+- (void)removeFromSuperview;
 - (void)setContentCompressionResistancePriority:(NSLayoutPriority)priority
                                  forOrientation:(NSLayoutConstraintOrientation)orientation;
 @end
@@ -169,6 +179,7 @@ typedef NS_ENUM(NSUInteger, NSLineBreakMode) {
 
 @interface NSLayoutAnchor<AnchorType> : NSObject
 - (NSLayoutConstraint*)constraintEqualToAnchor:(NSLayoutAnchor<AnchorType>*)anchor;
+- (NSLayoutConstraint*)constraintEqualToAnchor:(NSLayoutAnchor<AnchorType>*)anchor constant:(CGFloat)c;
 @end
 @interface NSLayoutXAxisAnchor : NSLayoutAnchor <NSLayoutXAxisAnchor*>
 @end
@@ -190,7 +201,7 @@ typedef NS_ENUM(NSUInteger, NSLineBreakMode) {
 @end
 
 @interface NSButton : NSControl
-+ (instancetype)buttonWithTitle:(NSString*)title target:(id)target action:(SEL)action;
++ (instancetype)buttonWithTitle:(NSString*)title target:(nullable id)target action:(nullable SEL)action;
 @end
 
 typedef NS_ENUM(NSUInteger, NSProgressIndicatorStyle) {
@@ -211,7 +222,7 @@ typedef NS_ENUM(NSUInteger, NSProgressIndicatorStyle) {
 @property BOOL hasVerticalScroller;
 @property BOOL autohidesScrollers;
 @property BOOL drawsBackground;
-@property(strong) __kindof NSView* documentView;
+@property(nullable, strong) __kindof NSView* documentView;
 @property(strong) NSClipView* contentView;
 @end
 
@@ -221,7 +232,10 @@ typedef NS_ENUM(NSUInteger, NSProgressIndicatorStyle) {
 @property NSLayoutAttribute alignment;
 @property CGFloat spacing;
 @property NSEdgeInsets edgeInsets;
+@property(readonly, copy) NSArray<__kindof NSView*>* arrangedSubviews;
 - (void)addArrangedSubview:(NSView*)view;
+- (void)insertArrangedSubview:(NSView*)view atIndex:(NSInteger)index;
+- (void)removeArrangedSubview:(NSView*)view;
 @end
 
 @interface NSWorkspace : NSObject
@@ -230,13 +244,14 @@ typedef NS_ENUM(NSUInteger, NSProgressIndicatorStyle) {
 - (void)activateFileViewerSelectingURLs:(NSArray<NSURL*>*)fileURLs API_AVAILABLE(macos(10.6));
 @end
 
+// Formally a protocol from macOS 10.14; the method was answered long before.
 @protocol NSMenuItemValidation <NSObject>
 - (BOOL)validateMenuItem:(NSMenuItem*)menuItem;
 @end
 
 // What a menu item or toolbar item offers its target's validation.
 @protocol NSValidatedUserInterfaceItem
-@property(readonly) SEL action;
+@property(nullable, readonly) SEL action;
 @property(readonly) NSInteger tag;
 @end
 
@@ -249,21 +264,25 @@ typedef NS_ENUM(NSUInteger, NSProgressIndicatorStyle) {
 - (instancetype)initWithTitle:(NSString*)title NS_DESIGNATED_INITIALIZER;
 @property(copy) NSString* title;
 - (void)addItem:(NSMenuItem*)newItem;
+- (BOOL)performKeyEquivalent:(NSEvent*)event;
 @property(readonly, copy) NSArray<NSMenuItem*>* itemArray;
 @end
 
 @interface NSMenuItem : NSObject <NSCopying, NSValidatedUserInterfaceItem>
 + (NSMenuItem*)separatorItem;
 - (instancetype)initWithTitle:(NSString*)string
-                       action:(SEL)selector
+                       action:(nullable SEL)selector
                 keyEquivalent:(NSString*)charCode NS_DESIGNATED_INITIALIZER;
 @property(copy) NSString* title;
-@property(strong) NSMenu* submenu;
+@property(nullable, strong) NSMenu* submenu;
 @property(copy) NSString* keyEquivalent;
 @property NSEventModifierFlags keyEquivalentModifierMask;
-@property(weak) id target;
-@property SEL action;
+@property(nullable, weak) id target;
+@property(nullable) SEL action;
+@property NSInteger tag;
 @property(getter=isEnabled) BOOL enabled;
+@property(getter=isHidden) BOOL hidden;
+@property BOOL allowsKeyEquivalentWhenHidden API_AVAILABLE(macos(10.13));
 @end
 
 typedef NS_OPTIONS(NSUInteger, NSWindowStyleMask) {
@@ -272,6 +291,7 @@ typedef NS_OPTIONS(NSUInteger, NSWindowStyleMask) {
     NSWindowStyleMaskClosable = 1 << 1,
     NSWindowStyleMaskMiniaturizable = 1 << 2,
     NSWindowStyleMaskResizable = 1 << 3,
+    NSWindowStyleMaskFullScreen = 1 << 14,
     NSWindowStyleMaskFullSizeContentView = 1 << 15,
 };
 typedef NS_ENUM(NSUInteger, NSBackingStoreType) {
@@ -288,6 +308,8 @@ typedef NS_ENUM(NSUInteger, NSBackingStoreType) {
 - (void)windowDidBecomeKey:(NSNotification*)notification;
 - (void)windowDidResignKey:(NSNotification*)notification;
 - (void)windowWillClose:(NSNotification*)notification;
+- (void)windowDidEnterFullScreen:(NSNotification*)notification;
+- (void)windowDidExitFullScreen:(NSNotification*)notification;
 @end
 
 typedef NSString* NSWindowFrameAutosaveName;
@@ -299,37 +321,40 @@ typedef NSInteger NSModalResponse;  // again below, with its values
                           styleMask:(NSWindowStyleMask)style
                             backing:(NSBackingStoreType)backingStoreType
                               defer:(BOOL)flag NS_DESIGNATED_INITIALIZER;
-@property(readonly, strong) NSWindow* attachedSheet;
+@property(nullable, readonly, strong) NSWindow* attachedSheet;
 - (void)endSheet:(NSWindow*)sheetWindow returnCode:(NSModalResponse)returnCode API_AVAILABLE(macos(10.9));
 @property(class) BOOL allowsAutomaticWindowTabbing;
-@property(strong) __kindof NSView* contentView;
-@property(weak) NSView* initialFirstResponder;
-@property(weak) id<NSWindowDelegate> delegate;
+@property(nullable, strong) __kindof NSView* contentView;
+@property(nullable, weak) NSView* initialFirstResponder;
+@property(nullable, weak) id<NSWindowDelegate> delegate;
 @property NSWindowStyleMask styleMask;
 @property(copy) NSString* title;
 @property(readonly) NSRect frame;
 @property NSSize contentMinSize;
-@property(strong) NSColor* backgroundColor;
+@property(null_resettable, copy) NSColor* backgroundColor;
 @property(getter=isOpaque) BOOL opaque;
 @property BOOL hasShadow;
 @property(getter=isReleasedWhenClosed) BOOL releasedWhenClosed;
 @property(readonly, getter=isVisible) BOOL visible;
 @property(readonly, getter=isMiniaturized) BOOL miniaturized;
+@property(readonly, getter=isZoomed) BOOL zoomed;
 @property(readonly, getter=isKeyWindow) BOOL keyWindow;
 @property(readonly) BOOL canBecomeKeyWindow;
 @property(readonly) BOOL canBecomeMainWindow;
-@property(readonly, strong) NSScreen* screen;
-@property(readonly, weak) NSResponder* firstResponder;
+@property(nullable, readonly, strong) NSScreen* screen;
+@property(nullable, readonly, weak) NSResponder* firstResponder;
 @property(readonly, copy) NSWindowFrameAutosaveName frameAutosaveName;
-- (BOOL)makeFirstResponder:(NSResponder*)responder;
-- (void)makeKeyAndOrderFront:(id)sender;
-- (void)orderOut:(id)sender;
+- (BOOL)makeFirstResponder:(nullable NSResponder*)responder;
+- (void)makeKeyAndOrderFront:(nullable id)sender;
+- (void)orderOut:(nullable id)sender;
 - (void)close;
-- (void)performClose:(id)sender;
-- (void)miniaturize:(id)sender;
-- (void)deminiaturize:(id)sender;
+- (void)performClose:(nullable id)sender;
+- (void)miniaturize:(nullable id)sender;
+- (void)deminiaturize:(nullable id)sender;
+- (void)zoom:(nullable id)sender;
+- (void)toggleFullScreen:(nullable id)sender API_AVAILABLE(macos(10.7));
 - (BOOL)setFrameAutosaveName:(NSWindowFrameAutosaveName)name;
-- (NSRect)constrainFrameRect:(NSRect)frameRect toScreen:(NSScreen*)screen;
+- (NSRect)constrainFrameRect:(NSRect)frameRect toScreen:(nullable NSScreen*)screen;
 - (void)setFrame:(NSRect)frameRect display:(BOOL)flag;
 - (void)setFrameOrigin:(NSPoint)point;
 - (NSRect)contentRectForFrameRect:(NSRect)frameRect;
@@ -339,7 +364,7 @@ typedef NSInteger NSModalResponse;  // again below, with its values
 
 @interface NSScreen : NSObject
 @property(class, readonly, copy) NSArray<NSScreen*>* screens;
-@property(class, readonly, strong) NSScreen* mainScreen;
+@property(class, nullable, readonly, strong) NSScreen* mainScreen;
 @property(readonly) NSRect frame;
 @property(readonly) NSRect visibleFrame;
 @property(readonly) CGFloat backingScaleFactor;
@@ -358,12 +383,12 @@ enum : NSModalResponse {
 @interface NSAlert : NSObject
 @property(copy) NSString* messageText;
 @property(copy) NSString* informativeText;
-@property(strong) NSView* accessoryView;
+@property(nullable, strong) NSView* accessoryView;
 @property(readonly, strong) NSWindow* window;
-- (id)addButtonWithTitle:(NSString*)title;
+- (NSButton*)addButtonWithTitle:(NSString*)title;
 - (NSModalResponse)runModal;
 - (void)beginSheetModalForWindow:(NSWindow*)sheetWindow
-               completionHandler:(void (^)(NSModalResponse returnCode))handler;
+               completionHandler:(void (^_Nullable)(NSModalResponse returnCode))handler;
 @end
 
 @interface NSSavePanel : NSWindow
@@ -408,21 +433,21 @@ typedef NS_ENUM(NSUInteger, NSApplicationTerminateReply) {
 
 @interface NSApplication : NSResponder <NSAppearanceCustomization>
 @property(class, readonly, strong) __kindof NSApplication* sharedApplication;
-@property(weak) id<NSApplicationDelegate> delegate;
-@property(strong) NSMenu* mainMenu;
-@property(strong) NSMenu* servicesMenu;
-@property(strong) NSMenu* windowsMenu;
-@property(strong) NSMenu* helpMenu;
+@property(nullable, weak) id<NSApplicationDelegate> delegate;
+@property(nullable, strong) NSMenu* mainMenu;
+@property(nullable, strong) NSMenu* servicesMenu;
+@property(nullable, strong) NSMenu* windowsMenu;
+@property(nullable, strong) NSMenu* helpMenu;
 @property(readonly, copy) NSArray<NSWindow*>* windows;
 @property(readonly, getter=isActive) BOOL active;
 - (BOOL)setActivationPolicy:(NSApplicationActivationPolicy)activationPolicy;
 - (void)run;
-- (void)stop:(id)sender;
-- (void)terminate:(id)sender;
+- (void)stop:(nullable id)sender;
+- (void)terminate:(nullable id)sender;
 // Answers a delegate's NSTerminateLater.
 - (void)replyToApplicationShouldTerminate:(BOOL)shouldTerminate;
-- (void)hide:(id)sender;
-- (void)hideOtherApplications:(id)sender;
+- (void)hide:(nullable id)sender;
+- (void)hideOtherApplications:(nullable id)sender;
 - (void)activateIgnoringOtherApps:(BOOL)ignoreOtherApps
     API_DEPRECATED("This method will be deprecated in a future release. Use NSApp.activate instead.",
                    macos(10.0, API_TO_BE_DEPRECATED));
@@ -433,7 +458,22 @@ typedef NS_ENUM(NSUInteger, NSApplicationTerminateReply) {
 - (void)orderFrontStandardAboutPanelWithOptions:(NSDictionary<NSAboutPanelOptionKey, id>*)optionsDictionary;
 @end
 
-extern "C" __kindof NSApplication* NSApp;
+extern "C" __kindof NSApplication* _Null_unspecified NSApp;
+
+extern "C" void NSBeep(void);
+
+@interface NSPrintInfo : NSObject <NSCopying>
+@property(class, strong) NSPrintInfo* sharedPrintInfo;
+@end
+
+@interface NSPrintOperation : NSObject
+@property(nullable, readonly, strong) NSView* view;
+// A sheet on `docWindow`; the selector, when given, is called on the delegate when the sheet ends.
+- (void)runOperationModalForWindow:(NSWindow*)docWindow
+                          delegate:(nullable id)delegate
+                    didRunSelector:(nullable SEL)didRunSelector
+                       contextInfo:(nullable void*)contextInfo;
+@end
 
 typedef NS_OPTIONS(NSUInteger, NSApplicationActivationOptions) {
     NSApplicationActivateAllWindows = 1 << 0,
@@ -444,12 +484,14 @@ typedef NS_OPTIONS(NSUInteger, NSApplicationActivationOptions) {
 API_AVAILABLE(macos(10.6))
 @interface NSRunningApplication : NSObject
 @property(class, readonly) NSRunningApplication* currentApplication;
-@property(readonly) NSString* localizedName;
-@property(readonly, copy) NSString* bundleIdentifier;
+@property(nullable, readonly, copy) NSString* localizedName;
+@property(nullable, readonly, copy) NSString* bundleIdentifier;
 @property(readonly) pid_t processIdentifier;
-+ (instancetype)runningApplicationWithProcessIdentifier:(pid_t)pid;
++ (nullable instancetype)runningApplicationWithProcessIdentifier:(pid_t)pid;
 - (BOOL)activateWithOptions:(NSApplicationActivationOptions)options;
 // Activation on behalf of another application, the active one when it is the caller.
 - (BOOL)activateFromApplication:(NSRunningApplication*)application
                         options:(NSApplicationActivationOptions)options API_AVAILABLE(macos(14.0));
 @end
+
+NS_ASSUME_NONNULL_END

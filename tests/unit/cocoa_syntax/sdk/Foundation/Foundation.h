@@ -2,7 +2,7 @@
 // Declarations of the Foundation API that the Cocoa backend uses, and a few of its neighbours, written
 // from Apple's documentation: names, types and the macOS version each appeared in where that is later
 // than 10.15. Enough for the compiler to check the backend's syntax, types and availability; not a copy of
-// Apple's headers.
+// Apple's headers. Nullability as Apple declares it: non-null unless marked.
 
 #include <Availability.h>
 #include <dispatch/dispatch.h>
@@ -61,13 +61,16 @@ inline CGFloat NSHeight(NSRect rect) {
     return rect.size.height;
 }
 extern "C" BOOL NSPointInRect(NSPoint aPoint, NSRect aRect);
+extern "C" BOOL NSIntersectsRect(NSRect aRect, NSRect bRect);
+
+NS_ASSUME_NONNULL_BEGIN
 
 @class NSString, NSURL, NSError;
 @class NSArray<ObjectType>;
 @class NSDictionary<KeyType, ObjectType>;
 
 @protocol NSObject
-- (BOOL)isEqual:(id)object;
+- (BOOL)isEqual:(nullable id)object;
 - (BOOL)respondsToSelector:(SEL)aSelector;
 - (BOOL)isKindOfClass:(Class)aClass;
 @end
@@ -81,21 +84,22 @@ __attribute__((objc_root_class))
 + (instancetype)new;
 - (instancetype)init;
 - (void)dealloc;
+- (id)copy;
 @end
 
 @protocol NSCopying
-- (id)copyWithZone:(void*)zone;
+- (id)copyWithZone:(nullable void*)zone;
 @end
 
 struct NSFastEnumerationState {
     unsigned long state;
-    __unsafe_unretained id* itemsPtr;
-    unsigned long* mutationsPtr;
+    id __unsafe_unretained _Nullable* _Nullable itemsPtr;
+    unsigned long* _Nullable mutationsPtr;
     unsigned long extra[5];
 };
 @protocol NSFastEnumeration
 - (NSUInteger)countByEnumeratingWithState:(NSFastEnumerationState*)state
-                                  objects:(__unsafe_unretained id[])buffer
+                                  objects:(id __unsafe_unretained _Nullable[_Nonnull])buffer
                                     count:(NSUInteger)len;
 @end
 
@@ -110,19 +114,19 @@ typedef NS_OPTIONS(NSUInteger, NSKeyValueObservingOptions) {
     NSKeyValueObservingOptionPrior = 0x08,
 };
 @interface NSObject (NSKeyValueCoding)
-- (id)valueForKey:(NSString*)key;
-- (void)setValue:(id)value forKey:(NSString*)key;
+- (nullable id)valueForKey:(NSString*)key;
+- (void)setValue:(nullable id)value forKey:(NSString*)key;
 @end
 @interface NSObject (NSKeyValueObserving)
-- (void)observeValueForKeyPath:(NSString*)keyPath
-                      ofObject:(id)object
-                        change:(NSDictionary<NSKeyValueChangeKey, id>*)change
-                       context:(void*)context;
+- (void)observeValueForKeyPath:(nullable NSString*)keyPath
+                      ofObject:(nullable id)object
+                        change:(nullable NSDictionary<NSKeyValueChangeKey, id>*)change
+                       context:(nullable void*)context;
 - (void)addObserver:(NSObject*)observer
          forKeyPath:(NSString*)keyPath
             options:(NSKeyValueObservingOptions)options
-            context:(void*)context;
-- (void)removeObserver:(NSObject*)observer forKeyPath:(NSString*)keyPath context:(void*)context;
+            context:(nullable void*)context;
+- (void)removeObserver:(NSObject*)observer forKeyPath:(NSString*)keyPath context:(nullable void*)context;
 @end
 
 @interface NSNumber : NSObject <NSCopying>
@@ -136,6 +140,7 @@ typedef NS_OPTIONS(NSUInteger, NSKeyValueObservingOptions) {
 @property(readonly) double doubleValue;
 @end
 
+typedef unsigned short unichar;
 typedef NSUInteger NSStringEncoding;
 enum : NSStringEncoding { NSUTF8StringEncoding = 4 };
 
@@ -146,12 +151,13 @@ enum : NSStringEncoding { NSUTF8StringEncoding = 4 };
 
 @interface NSString : NSObject <NSCopying>
 + (instancetype)stringWithFormat:(NSString*)format, ... NS_FORMAT_FUNCTION(1, 2);
-- (instancetype)initWithBytes:(const void*)bytes length:(NSUInteger)len encoding:(NSStringEncoding)encoding;
+- (nullable instancetype)initWithBytes:(const void*)bytes length:(NSUInteger)len encoding:(NSStringEncoding)encoding;
 @property(readonly) NSUInteger length;
-@property(readonly) const char* UTF8String;
+- (unichar)characterAtIndex:(NSUInteger)index;
+@property(nullable, readonly) const char* UTF8String NS_RETURNS_INNER_POINTER;
 - (BOOL)isEqualToString:(NSString*)aString;
 - (NSString*)stringByAppendingString:(NSString*)aString;
-- (NSString*)stringByAddingPercentEncodingWithAllowedCharacters:(NSCharacterSet*)allowedCharacters;
+- (nullable NSString*)stringByAddingPercentEncodingWithAllowedCharacters:(NSCharacterSet*)allowedCharacters;
 @property(readonly, copy) NSString* lastPathComponent;
 @property(readonly, copy) NSString* pathExtension;
 @property(readonly, copy) NSString* stringByDeletingPathExtension;
@@ -163,15 +169,16 @@ enum : NSStringEncoding { NSUTF8StringEncoding = 4 };
 
 @interface NSArray<__covariant ObjectType> : NSObject <NSCopying, NSFastEnumeration>
 + (instancetype)array;
-+ (instancetype)arrayWithObjects:(const ObjectType[])objects count:(NSUInteger)cnt;
++ (instancetype)arrayWithObjects:(const ObjectType _Nonnull[_Nonnull])objects count:(NSUInteger)cnt;
 @property(readonly) NSUInteger count;
-@property(readonly) ObjectType firstObject;
+@property(nullable, readonly) ObjectType firstObject;
 - (ObjectType)objectAtIndex:(NSUInteger)index;
 - (ObjectType)objectAtIndexedSubscript:(NSUInteger)idx;
 @end
 
 @interface NSMutableArray<ObjectType> : NSArray <ObjectType>
 - (void)addObject:(ObjectType)anObject;
+- (void)removeObject:(ObjectType)anObject;
 @end
 
 @interface NSSet<__covariant ObjectType> : NSObject <NSCopying, NSFastEnumeration>
@@ -180,50 +187,50 @@ enum : NSStringEncoding { NSUTF8StringEncoding = 4 };
 @end
 
 @interface NSDictionary<__covariant KeyType, __covariant ObjectType> : NSObject <NSCopying, NSFastEnumeration>
-+ (instancetype)dictionaryWithObjects:(const ObjectType[])objects
-                              forKeys:(const KeyType<NSCopying>[])keys
++ (instancetype)dictionaryWithObjects:(const ObjectType _Nonnull[_Nullable])objects
+                              forKeys:(const KeyType<NSCopying> _Nonnull[_Nullable])keys
                                 count:(NSUInteger)cnt;
-- (ObjectType)objectForKey:(KeyType)aKey;
-- (ObjectType)objectForKeyedSubscript:(KeyType)key;
+- (nullable ObjectType)objectForKey:(KeyType)aKey;
+- (nullable ObjectType)objectForKeyedSubscript:(KeyType)key;
 @end
 
 @interface NSData : NSObject <NSCopying>
-+ (instancetype)dataWithBytes:(const void*)bytes length:(NSUInteger)length;
++ (instancetype)dataWithBytes:(nullable const void*)bytes length:(NSUInteger)length;
 @property(readonly) NSUInteger length;
 @end
 
 @interface NSURL : NSObject <NSCopying>
-+ (instancetype)URLWithString:(NSString*)URLString;
++ (nullable instancetype)URLWithString:(NSString*)URLString;
 + (NSURL*)fileURLWithPath:(NSString*)path;
 + (NSURL*)fileURLWithPath:(NSString*)path isDirectory:(BOOL)isDir;
-@property(readonly, copy) NSString* absoluteString;
-@property(readonly, copy) NSString* path;
-@property(readonly, copy) NSString* scheme;
+@property(nullable, readonly, copy) NSString* absoluteString;
+@property(nullable, readonly, copy) NSString* path;
+@property(nullable, readonly, copy) NSString* scheme;
 @property(readonly, getter=isFileURL) BOOL fileURL;
-@property(readonly, copy) NSURL* filePathURL API_AVAILABLE(macos(10.6));
+@property(nullable, readonly, copy) NSURL* filePathURL API_AVAILABLE(macos(10.6));
 @property(readonly) const char* fileSystemRepresentation NS_RETURNS_INNER_POINTER API_AVAILABLE(macos(10.9));
-- (NSURL*)URLByAppendingPathComponent:(NSString*)pathComponent isDirectory:(BOOL)isDirectory;
+- (nullable NSURL*)URLByAppendingPathComponent:(NSString*)pathComponent isDirectory:(BOOL)isDirectory;
 @end
 
 @interface NSURLRequest : NSObject <NSCopying>
 + (instancetype)requestWithURL:(NSURL*)URL;
-@property(readonly, copy) NSURL* URL;
-- (NSString*)valueForHTTPHeaderField:(NSString*)field;
+@property(nullable, readonly, copy) NSURL* URL;
+- (nullable NSString*)valueForHTTPHeaderField:(NSString*)field;
 @end
 
 @interface NSURLResponse : NSObject <NSCopying>
 - (instancetype)initWithURL:(NSURL*)URL
-                   MIMEType:(NSString*)MIMEType
+                   MIMEType:(nullable NSString*)MIMEType
       expectedContentLength:(NSInteger)length
-           textEncodingName:(NSString*)name;
-@property(readonly, copy) NSURL* URL;
-@property(readonly, copy) NSString* MIMEType;
-@property(readonly, copy) NSString* suggestedFilename;
+           textEncodingName:(nullable NSString*)name;
+@property(nullable, readonly, copy) NSURL* URL;
+@property(nullable, readonly, copy) NSString* MIMEType;
+@property(nullable, readonly, copy) NSString* suggestedFilename;
 @end
 
 @interface NSHTTPURLResponse : NSURLResponse
 @property(readonly) NSInteger statusCode;
-- (NSString*)valueForHTTPHeaderField:(NSString*)field API_AVAILABLE(macos(10.15));
+- (nullable NSString*)valueForHTTPHeaderField:(NSString*)field API_AVAILABLE(macos(10.15));
 @end
 
 @interface NSProgress : NSObject
@@ -297,7 +304,7 @@ NS_ERROR_ENUM(NSURLErrorDomain){
 @interface NSError : NSObject <NSCopying>
 + (instancetype)errorWithDomain:(NSErrorDomain)domain
                            code:(NSInteger)code
-                       userInfo:(NSDictionary<NSErrorUserInfoKey, id>*)dict;
+                       userInfo:(nullable NSDictionary<NSErrorUserInfoKey, id>*)dict;
 @property(readonly, copy) NSErrorDomain domain;
 @property(readonly) NSInteger code;
 @property(readonly, copy) NSDictionary<NSErrorUserInfoKey, id>* userInfo;
@@ -307,7 +314,7 @@ NS_ERROR_ENUM(NSURLErrorDomain){
 typedef NSString* NSNotificationName;
 @interface NSNotification : NSObject <NSCopying>
 @property(readonly, copy) NSNotificationName name;
-@property(readonly, retain) id object;
+@property(nullable, readonly, retain) id object;
 @end
 
 @interface NSOperationQueue : NSObject
@@ -315,10 +322,10 @@ typedef NSString* NSNotificationName;
 @end
 
 @interface NSNotificationCenter : NSObject
-- (void)postNotificationName:(NSNotificationName)aName object:(id)anObject;
-- (id<NSObject>)addObserverForName:(NSNotificationName)name
-                            object:(id)obj
-                             queue:(NSOperationQueue*)queue
+- (void)postNotificationName:(NSNotificationName)aName object:(nullable id)anObject;
+- (id<NSObject>)addObserverForName:(nullable NSNotificationName)name
+                            object:(nullable id)obj
+                             queue:(nullable NSOperationQueue*)queue
                         usingBlock:(void (^)(NSNotification* notification))block API_AVAILABLE(macos(10.6));
 - (void)removeObserver:(id)observer;
 @end
@@ -327,8 +334,8 @@ typedef NSString* NSNotificationName;
 @interface NSDistributedNotificationCenter : NSNotificationCenter
 + (NSDistributedNotificationCenter*)defaultCenter;
 - (void)postNotificationName:(NSNotificationName)name
-                      object:(NSString*)object
-                    userInfo:(NSDictionary*)userInfo
+                      object:(nullable NSString*)object
+                    userInfo:(nullable NSDictionary*)userInfo
           deliverImmediately:(BOOL)deliverImmediately;
 @end
 
@@ -339,6 +346,8 @@ typedef NSString* NSNotificationName;
 @interface NSUserDefaults : NSObject
 @property(class, readonly, strong) NSUserDefaults* standardUserDefaults;
 - (void)registerDefaults:(NSDictionary<NSString*, id>*)registrationDictionary;
+- (nullable id)objectForKey:(NSString*)defaultName;
+- (void)setObject:(nullable id)value forKey:(NSString*)defaultName;
 @end
 
 typedef NS_ENUM(NSUInteger, NSSearchPathDirectory) {
@@ -365,6 +374,8 @@ extern "C" NSString* NSHomeDirectory(void);
 
 @interface NSBundle : NSObject
 @property(class, readonly, strong) NSBundle* mainBundle;
-@property(readonly, copy) NSString* bundleIdentifier;
-- (id)objectForInfoDictionaryKey:(NSString*)key;
+@property(nullable, readonly, copy) NSString* bundleIdentifier;
+- (nullable id)objectForInfoDictionaryKey:(NSString*)key;
 @end
+
+NS_ASSUME_NONNULL_END

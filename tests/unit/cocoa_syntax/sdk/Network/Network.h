@@ -4,6 +4,8 @@
 #import <Availability.h>
 #import <dispatch/dispatch.h>
 
+NS_ASSUME_NONNULL_BEGIN
+
 @protocol OS_nw_path_monitor
 @end
 @protocol OS_nw_path
@@ -29,3 +31,5 @@ void nw_path_monitor_start(nw_path_monitor_t monitor) API_AVAILABLE(macos(10.14)
 void nw_path_monitor_cancel(nw_path_monitor_t monitor) API_AVAILABLE(macos(10.14));
 nw_path_status_t nw_path_get_status(nw_path_t path) API_AVAILABLE(macos(10.14));
 }
+
+NS_ASSUME_NONNULL_END

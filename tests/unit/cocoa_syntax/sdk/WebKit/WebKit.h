@@ -1,9 +1,11 @@
 #pragma once
 // Declarations of the WebKit (WKWebView) API that the Cocoa backend uses, and a few of its neighbours,
-// written from Apple's documentation: names, types and the macOS version each appeared in where that is
-// later than 10.15.
+// written from Apple's documentation: names, types, nullability (non-null unless marked) and the macOS
+// version each appeared in where that is later than 10.15.
 
 #import <AppKit/AppKit.h>
+
+NS_ASSUME_NONNULL_BEGIN
 
 @class WKWebView, WKWebViewConfiguration, WKNavigation, WKDownload;
 
@@ -35,7 +37,7 @@ typedef NS_ENUM(NSInteger, WKNavigationType) {
 
 @interface WKNavigationAction : NSObject
 @property(readonly, copy) WKFrameInfo* sourceFrame;
-@property(readonly, copy) WKFrameInfo* targetFrame;
+@property(nullable, readonly, copy) WKFrameInfo* targetFrame;
 @property(readonly) WKNavigationType navigationType;
 @property(readonly, copy) NSURLRequest* request;
 @property(readonly) NSEventModifierFlags modifierFlags;
@@ -66,19 +68,19 @@ API_AVAILABLE(macos(11.3))
 - (void)download:(WKDownload*)download
     decideDestinationUsingResponse:(NSURLResponse*)response
                  suggestedFilename:(NSString*)suggestedFilename
-                 completionHandler:(void (^)(NSURL* destination))completionHandler;
+                 completionHandler:(void (^)(NSURL* _Nullable destination))completionHandler;
 @optional
 - (void)downloadDidFinish:(WKDownload*)download;
-- (void)download:(WKDownload*)download didFailWithError:(NSError*)error resumeData:(NSData*)resumeData;
+- (void)download:(WKDownload*)download didFailWithError:(NSError*)error resumeData:(nullable NSData*)resumeData;
 @end
 
 API_AVAILABLE(macos(11.3))
 @interface WKDownload : NSObject
-@property(readonly) NSURLRequest* originalRequest;
-@property(readonly, weak) WKWebView* webView;
-@property(weak) id<WKDownloadDelegate> delegate;
+@property(nullable, readonly) NSURLRequest* originalRequest;
+@property(nullable, readonly, weak) WKWebView* webView;
+@property(nullable, weak) id<WKDownloadDelegate> delegate;
 @property(readonly) NSProgress* progress;
-- (void)cancel:(void (^)(NSData* resumeData))completionHandler;
+- (void)cancel:(void (^_Nullable)(NSData* _Nullable resumeData))completionHandler;
 @end
 
 @protocol WKNavigationDelegate <NSObject>
@@ -89,13 +91,15 @@ API_AVAILABLE(macos(11.3))
 - (void)webView:(WKWebView*)webView
     decidePolicyForNavigationResponse:(WKNavigationResponse*)navigationResponse
                       decisionHandler:(void (^)(WKNavigationResponsePolicy))decisionHandler;
-- (void)webView:(WKWebView*)webView didStartProvisionalNavigation:(WKNavigation*)navigation;
-- (void)webView:(WKWebView*)webView didCommitNavigation:(WKNavigation*)navigation;
-- (void)webView:(WKWebView*)webView didFinishNavigation:(WKNavigation*)navigation;
+- (void)webView:(WKWebView*)webView didStartProvisionalNavigation:(null_unspecified WKNavigation*)navigation;
+- (void)webView:(WKWebView*)webView didCommitNavigation:(null_unspecified WKNavigation*)navigation;
+- (void)webView:(WKWebView*)webView didFinishNavigation:(null_unspecified WKNavigation*)navigation;
 - (void)webView:(WKWebView*)webView
-    didFailProvisionalNavigation:(WKNavigation*)navigation
+    didFailProvisionalNavigation:(null_unspecified WKNavigation*)navigation
                        withError:(NSError*)error;
-- (void)webView:(WKWebView*)webView didFailNavigation:(WKNavigation*)navigation withError:(NSError*)error;
+- (void)webView:(WKWebView*)webView
+    didFailNavigation:(null_unspecified WKNavigation*)navigation
+            withError:(NSError*)error;
 - (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView API_AVAILABLE(macos(10.11));
 - (void)webView:(WKWebView*)webView
      navigationAction:(WKNavigationAction*)navigationAction
@@ -106,10 +110,10 @@ API_AVAILABLE(macos(11.3))
 @end
 
 @interface WKWindowFeatures : NSObject
-@property(readonly) NSNumber* x;
-@property(readonly) NSNumber* y;
-@property(readonly) NSNumber* width;
-@property(readonly) NSNumber* height;
+@property(nullable, readonly) NSNumber* x;
+@property(nullable, readonly) NSNumber* y;
+@property(nullable, readonly) NSNumber* width;
+@property(nullable, readonly) NSNumber* height;
 @end
 
 @interface WKOpenPanelParameters : NSObject
@@ -130,7 +134,7 @@ typedef NS_ENUM(NSInteger, WKPermissionDecision) {
 
 @protocol WKUIDelegate <NSObject>
 @optional
-- (WKWebView*)webView:(WKWebView*)webView
+- (nullable WKWebView*)webView:(WKWebView*)webView
     createWebViewWithConfiguration:(WKWebViewConfiguration*)configuration
                forNavigationAction:(WKNavigationAction*)navigationAction
                     windowFeatures:(WKWindowFeatures*)windowFeatures;
@@ -145,13 +149,13 @@ typedef NS_ENUM(NSInteger, WKPermissionDecision) {
                        completionHandler:(void (^)(BOOL result))completionHandler;
 - (void)webView:(WKWebView*)webView
     runJavaScriptTextInputPanelWithPrompt:(NSString*)prompt
-                              defaultText:(NSString*)defaultText
+                              defaultText:(nullable NSString*)defaultText
                          initiatedByFrame:(WKFrameInfo*)frame
-                        completionHandler:(void (^)(NSString* result))completionHandler;
+                        completionHandler:(void (^)(NSString* _Nullable result))completionHandler;
 - (void)webView:(WKWebView*)webView
     runOpenPanelWithParameters:(WKOpenPanelParameters*)parameters
               initiatedByFrame:(WKFrameInfo*)frame
-             completionHandler:(void (^)(NSArray<NSURL*>* URLs))completionHandler;
+             completionHandler:(void (^)(NSArray<NSURL*>* _Nullable URLs))completionHandler;
 - (void)webView:(WKWebView*)webView
     requestMediaCapturePermissionForOrigin:(WKSecurityOrigin*)origin
                           initiatedByFrame:(WKFrameInfo*)frame
@@ -212,24 +216,48 @@ typedef NS_ENUM(NSInteger, WKUserScriptInjectionTime) {
 @property(strong) WKWebsiteDataStore* websiteDataStore;
 @property(strong) WKUserContentController* userContentController;
 @property(strong) WKPreferences* preferences;
-- (void)setURLSchemeHandler:(id<WKURLSchemeHandler>)urlSchemeHandler forURLScheme:(NSString*)urlScheme;
+- (void)setURLSchemeHandler:(nullable id<WKURLSchemeHandler>)urlSchemeHandler forURLScheme:(NSString*)urlScheme;
+@end
+
+API_AVAILABLE(macos(11.0))
+@interface WKFindConfiguration : NSObject <NSCopying>
+@property BOOL backwards;
+@property BOOL caseSensitive;
+@property BOOL wraps;
+@end
+
+API_AVAILABLE(macos(11.0))
+@interface WKFindResult : NSObject <NSCopying>
+@property(readonly) BOOL matchFound;
 @end
 
 @interface WKWebView : NSView
 - (instancetype)initWithFrame:(CGRect)frame
                 configuration:(WKWebViewConfiguration*)configuration NS_DESIGNATED_INITIALIZER;
 @property(readonly, copy) WKWebViewConfiguration* configuration;
-@property(weak) id<WKNavigationDelegate> navigationDelegate;
-@property(weak) id<WKUIDelegate> UIDelegate;
-@property(readonly, copy) NSURL* URL;
-@property(readonly, copy) NSString* title;
+@property(nullable, weak) id<WKNavigationDelegate> navigationDelegate;
+@property(nullable, weak) id<WKUIDelegate> UIDelegate;
+@property(nullable, readonly, copy) NSURL* URL;
+@property(nullable, readonly, copy) NSString* title;
 @property(readonly, getter=isLoading) BOOL loading;
-@property(copy) NSColor* underPageBackgroundColor API_AVAILABLE(macos(12.0));
-- (WKNavigation*)loadRequest:(NSURLRequest*)request;
-- (WKNavigation*)loadHTMLString:(NSString*)string baseURL:(NSURL*)baseURL;
-- (WKNavigation*)reload;
-- (WKNavigation*)reloadFromOrigin;
+@property(null_resettable, copy) NSColor* underPageBackgroundColor API_AVAILABLE(macos(12.0));
+@property(readonly) BOOL canGoBack;
+@property(readonly) BOOL canGoForward;
+// The page's zoom, as a browser's zoom: the layout as well as the drawing; 1 is the actual size.
+@property CGFloat pageZoom API_AVAILABLE(macos(11.0));
+- (nullable WKNavigation*)loadRequest:(NSURLRequest*)request;
+- (nullable WKNavigation*)loadHTMLString:(NSString*)string baseURL:(nullable NSURL*)baseURL;
+- (nullable WKNavigation*)goBack;
+- (nullable WKNavigation*)goForward;
+- (nullable WKNavigation*)reload;
+- (nullable WKNavigation*)reloadFromOrigin;
 - (void)stopLoading;
 - (void)evaluateJavaScript:(NSString*)javaScriptString
-         completionHandler:(void (^)(id result, NSError* error))completionHandler;
+         completionHandler:(void (^_Nullable)(_Nullable id result, NSError* _Nullable error))completionHandler;
+- (NSPrintOperation*)printOperationWithPrintInfo:(NSPrintInfo*)printInfo API_AVAILABLE(macos(11.0));
+- (void)findString:(NSString*)string
+    withConfiguration:(nullable WKFindConfiguration*)configuration
+    completionHandler:(void (^)(WKFindResult* result))completionHandler API_AVAILABLE(macos(11.0));
 @end
+
+NS_ASSUME_NONNULL_END
