@@ -11,6 +11,7 @@
 #include "toolkit/gtk/hidden_layout.hpp"
 #include "toolkit/gtk/media_permission.hpp"
 #include "toolkit/gtk/page_default_text.hpp"
+#include "toolkit/gtk/wayland_surface.hpp"
 #include "toolkit/gtk/window_memory.hpp"
 #include "toolkit/gtk/window_placement.hpp"
 #include "toolkit/packaged_address.hpp"
@@ -95,6 +96,7 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
 
     gtk_window_set_title(window.get(), description.title.c_str());
     gtk_window_set_decorated(window.get(), description.decorations);
+    prepare_wayland_surface(window.get(), description.decorations, app->context().application_id);
     std::unique_ptr<WindowMemory> memory;
     if (description.remembered_state) {
         memory = std::make_unique<WindowMemory>(app->package_name(), std::move(*description.remembered_state));

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "toolkit/gtk/data_folders.hpp"
+#include "toolkit/gtk/wayland_surface.hpp"
 
 namespace toolkit::gtk {
 namespace {
@@ -98,6 +99,10 @@ WindowMemory::~WindowMemory() {
 void WindowMemory::follow(GtkWindow* window, WebKitWebView* view) {
     window_ = window;
     view_ = view;
+    positioned_ = has_window_positions(GTK_WIDGET(window));
+    state_.positioned = positioned_;
+    // place_window asked for the remembered maximised state, so that one is the user's still.
+    maximised_choice_ = backend::MaximisedChoice(remembered_ && remembered_->maximized);
     if (remembered_) webkit_web_view_set_zoom_level(view, remembered_->zoom);
     // Where the window was placed, for a save before it is ever shown.
     take_state();
@@ -111,9 +116,11 @@ void WindowMemory::follow(GtkWindow* window, WebKitWebView* view) {
     delete_ = SignalConnection(window, "delete-event", G_CALLBACK(on_delete), this);
 }
 
-gboolean WindowMemory::on_configure(GtkWidget*, GdkEvent*, gpointer self) {
+gboolean WindowMemory::on_configure(GtkWidget* widget, GdkEvent*, gpointer self) {
     auto& memory = *static_cast<WindowMemory*>(self);
     memory.restoring_ = false;
+    if (gtk_widget_get_mapped(widget) && !memory.state_.maximized && !memory.full_screen_)
+        memory.maximised_choice_.seen_at_normal_size();
     memory.changed();
     return FALSE;
 }
@@ -123,6 +130,7 @@ gboolean WindowMemory::on_window_state(GtkWidget*, GdkEventWindowState* event, g
     const bool was_resized_by_manager = memory.state_.maximized || memory.full_screen_;
     memory.state_.maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
     memory.full_screen_ = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    memory.maximised_choice_.state_changed(memory.state_.maximized);
     // The window manager reports the state first and the size it gives back after it.
     if (was_resized_by_manager && !memory.state_.maximized && !memory.full_screen_) memory.restoring_ = true;
     // A page's own full screen (requestFullscreen) is not the user's choice: the next launch keeps to what
@@ -170,7 +178,7 @@ void WindowMemory::take_state() {
     // ones to come back to.
     if (!state_.maximized && !full_screen_ && !restoring_) {
         gint x = 0, y = 0, width = 0, height = 0;
-        gtk_window_get_position(window_, &x, &y);
+        if (positioned_) gtk_window_get_position(window_, &x, &y);
         gtk_window_get_size(window_, &width, &height);
         if (width > 0 && height > 0) state_.normal = LogicalRect{x, y, width, height};
     }
@@ -193,7 +201,9 @@ void WindowMemory::save_now() {
                "no folder for it: the XDG state folder and the home folder give no absolute UTF-8 path");
         return;
     }
-    const std::string text = backend::format_window_state(state_);
+    backend::WindowState kept = state_;
+    kept.maximized = maximised_choice_.remembered();
+    const std::string text = backend::format_window_state(kept);
     const std::string folder = folder_of(*file_);
     GError* error = nullptr;
     // CONSISTENT: a temporary file beside it, flushed and renamed over the old one, so a reader sees the old
