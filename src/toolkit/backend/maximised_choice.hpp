@@ -4,7 +4,8 @@
 // and on Wayland a client cannot learn the work area to ask for less): kept, that would open the window
 // maximised for good, also on a larger screen later. So a window that has not yet been seen at its normal
 // size since it was shown is maximised by the manager, unless it was opened maximised because it was so
-// when last saved.
+// when last saved. Seen means with the focus: GNOME on Wayland configures such a window once at its normal
+// size and maximises it before it gives it the focus.
 
 namespace toolkit::backend {
 
@@ -19,7 +20,7 @@ public:
         if (!maximised) users_ = false;
         else if (seen_normal_) users_ = true;
     }
-    // The window, shown, reported its size while neither maximised nor full screen.
+    // The window, shown and with the focus, was neither maximised nor full screen.
     void seen_at_normal_size() noexcept { seen_normal_ = true; }
 
     // What to keep.

@@ -10,11 +10,15 @@ namespace toolkit::gtk {
 // Wayland lets a client neither set nor read a window's position.
 bool has_window_positions(GtkWidget* widget);
 
-// Once the window is realised, on Wayland: its surface's app_id is `application_id`, the name of the
-// installed desktop file (without ".desktop"), by which compositors find its name and icon; an undecorated
-// window asks to draw its own frame, which is none (GTK 3 otherwise lets a compositor that offers to draw
-// frames, as KWin and sway do, put a title bar on it) and carries no title, which nothing shows and which
-// would make KWin number the application's other window as a second one of the same name.
-void prepare_wayland_surface(GtkWindow* window, bool decorated, std::string application_id);
+// On Wayland, the window's surface gets `application_id` as its app_id, the installed desktop file's name
+// without ".desktop", by which compositors find the application's name and icon. (On X11 the same file is
+// found through WM_CLASS, which stays the program name.)
+void use_application_id(GtkWindow* window, std::string application_id);
+
+// For a window without decorations, once it is realised, on Wayland: it tells the compositor that it draws
+// its own frame, which is none (GTK 3 otherwise leaves the frame to a compositor that offers to draw one, and
+// KWin and sway then put a title bar on it), and it carries no title: nothing shows it, and KWin would
+// number the application's other window "<2>" for good while both carried the same one.
+void prepare_undecorated_wayland_surface(GtkWindow* window);
 
 }  // namespace toolkit::gtk

@@ -108,6 +108,7 @@ void WindowMemory::follow(GtkWindow* window, WebKitWebView* view) {
     take_state();
     configure_ = SignalConnection(window, "configure-event", G_CALLBACK(on_configure), this);
     window_state_ = SignalConnection(window, "window-state-event", G_CALLBACK(on_window_state), this);
+    active_ = SignalConnection(window, "notify::is-active", G_CALLBACK(on_active), this);
     zoom_ = SignalConnection(view, "notify::zoom-level", G_CALLBACK(on_zoom), this);
     page_enters_full_screen_ =
         SignalConnection(view, "enter-fullscreen", G_CALLBACK(on_page_enters_full_screen), this);
@@ -119,8 +120,7 @@ void WindowMemory::follow(GtkWindow* window, WebKitWebView* view) {
 gboolean WindowMemory::on_configure(GtkWidget* widget, GdkEvent*, gpointer self) {
     auto& memory = *static_cast<WindowMemory*>(self);
     memory.restoring_ = false;
-    if (gtk_widget_get_mapped(widget) && !memory.state_.maximized && !memory.full_screen_)
-        memory.maximised_choice_.seen_at_normal_size();
+    memory.note_normal_size(widget);
     memory.changed();
     return FALSE;
 }
@@ -138,6 +138,18 @@ gboolean WindowMemory::on_window_state(GtkWidget*, GdkEventWindowState* event, g
     if (!memory.full_screen_ || !memory.page_full_screen_) memory.state_.fullscreen = memory.full_screen_;
     memory.changed();
     return FALSE;
+}
+
+void WindowMemory::on_active(GObject* window, GParamSpec*, gpointer self) {
+    static_cast<WindowMemory*>(self)->note_normal_size(GTK_WIDGET(window));
+}
+
+// GNOME on Wayland configures a window too large for its screen once at its normal size and then maximises
+// it, before giving it the focus: only a window with the focus counts as seen by the user.
+void WindowMemory::note_normal_size(GtkWidget* widget) {
+    if (gtk_widget_get_mapped(widget) && gtk_window_is_active(GTK_WINDOW(widget)) && !state_.maximized &&
+        !full_screen_)
+        maximised_choice_.seen_at_normal_size();
 }
 
 // WebKit's own handlers, which run after these, make the window full screen and bring it back.

@@ -48,9 +48,11 @@ private:
     static gboolean on_page_enters_full_screen(WebKitWebView* view, gpointer self);
     static gboolean on_page_leaves_full_screen(WebKitWebView* view, gpointer self);
     static void on_zoom(GObject* view, GParamSpec* property, gpointer self);
+    static void on_active(GObject* window, GParamSpec* property, gpointer self);
     static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer self);
     // Reads the window's normal position and size (unless it is maximised or full screen) and its zoom.
     void take_state();
+    void note_normal_size(GtkWidget* widget);
     void changed();
     void cancel_pending_save();
     void report(StateProblem problem, const std::string& description);
@@ -74,6 +76,7 @@ private:
     guint pending_save_ = 0;
     SignalConnection configure_;
     SignalConnection window_state_;
+    SignalConnection active_;
     SignalConnection zoom_;
     SignalConnection page_enters_full_screen_;
     SignalConnection page_leaves_full_screen_;
