@@ -17,8 +17,7 @@ public:
     // The window's state changed: maximised or not.
     void state_changed(bool maximised) noexcept {
         maximised_ = maximised;
-        if (!maximised) users_ = false;
-        else if (seen_normal_) users_ = true;
+        users_ = maximised && (users_ || seen_normal_);
     }
     // The window, shown and with the focus, was neither maximised nor full screen.
     void seen_at_normal_size() noexcept { seen_normal_ = true; }

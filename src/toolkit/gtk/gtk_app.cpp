@@ -130,7 +130,8 @@ bool GtkApp::present_shown_windows(const std::string& activation_token) {
             if (GDK_IS_WAYLAND_DISPLAY(display)) {
                 // GTK 3 activates with the display's startup id when it has one, and otherwise makes its own
                 // token without an input serial, which compositors refuse. A token is good for one window.
-                if (!token_used) gdk_wayland_display_set_startup_notification_id(display, activation_token.c_str());
+                if (!token_used)
+                    gdk_wayland_display_set_startup_notification_id(display, activation_token.c_str());
                 token_used = true;
             } else {
                 gtk_window_set_startup_id(native, activation_token.c_str());

@@ -85,11 +85,13 @@ void on_method_call(GDBusConnection*, const char*, const char*, const char*, con
     GVariant* platform_data = g_variant_get_child_value(parameters, 0);
     const char* activation_token = nullptr;
     const char* startup_id = nullptr;
-    if (!g_variant_lookup(platform_data, "activation-token", "&s", &activation_token)) activation_token = nullptr;
-    if (!g_variant_lookup(platform_data, "desktop-startup-id", "&s", &startup_id)) startup_id = nullptr;
-    const std::string token = backend::launch_activation_token(activation_token != nullptr ? activation_token : "",
-                                                               startup_id != nullptr ? startup_id : "")
-                                  .value_or(std::string());
+    // Left null when absent or not a string.
+    g_variant_lookup(platform_data, "activation-token", "&s", &activation_token);
+    g_variant_lookup(platform_data, "desktop-startup-id", "&s", &startup_id);
+    const std::string token =
+        backend::launch_activation_token(activation_token != nullptr ? activation_token : "",
+                                         startup_id != nullptr ? startup_id : "")
+            .value_or(std::string());
     g_variant_unref(platform_data);
     auto& first = first_instance();
     if (first && first->presenter) {

@@ -76,8 +76,8 @@ std::optional<Placement> where_it_was(GtkWindow* window, const WindowDescription
         GdkRectangle bounds;
         gdk_monitor_get_geometry(primary, &bounds);
         const Size size = fit_size(room_of(saved), room_of(area));
-        const LogicalPoint centred = centred_in(LogicalRect{bounds.x, bounds.y, bounds.width, bounds.height}, area,
-                                                size, gdk_monitor_get_scale_factor(primary));
+        const LogicalPoint centred = centred_in(LogicalRect{bounds.x, bounds.y, bounds.width, bounds.height},
+                                                area, size, gdk_monitor_get_scale_factor(primary));
         saved.x = centred.x;
         saved.y = centred.y;
     }

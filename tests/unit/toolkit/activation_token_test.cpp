@@ -34,12 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TokenCase{"Empty", "", false},
                     TokenCase{"OneOverTheLimit", std::string(ACTIVATION_TOKEN_LIMIT + 1, 'a'), false},
                     TokenCase{"Space", "two words", false},
-                    TokenCase{"LineFeed", "token\nX-Injected: 1", false},
-                    TokenCase{"Tab", "to\tken", false},
+                    TokenCase{"LineFeed", "token\nX-Injected: 1", false}, TokenCase{"Tab", "to\tken", false},
                     TokenCase{"Delete", "token\x7f", false},
                     TokenCase{"NulInside", std::string("tok\0en", 6), false},
-                    TokenCase{"Utf8", "t\xc3\xb6ken", false},
-                    TokenCase{"InvalidByte", "token\xff", false}),
+                    TokenCase{"Utf8", "t\xc3\xb6ken", false}, TokenCase{"InvalidByte", "token\xff", false}),
     [](const testing::TestParamInfo<TokenCase>& info) { return info.param.name; });
 
 struct LaunchCase {
@@ -62,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LaunchCase{"WaylandOnly", "wayland-token", "", "wayland-token"},
                     LaunchCase{"StartupIdOnly", "", "x11-id_TIME1", "x11-id_TIME1"},
                     LaunchCase{"BadWaylandTokenFallsBack", "bad token", "x11-id_TIME1", "x11-id_TIME1"},
-                    LaunchCase{"BothBad", "bad\ntoken", std::string(ACTIVATION_TOKEN_LIMIT + 1, 'x'), std::nullopt},
+                    LaunchCase{"BothBad", "bad\ntoken", std::string(ACTIVATION_TOKEN_LIMIT + 1, 'x'),
+                               std::nullopt},
                     LaunchCase{"Neither", "", "", std::nullopt}),
     [](const testing::TestParamInfo<LaunchCase>& info) { return info.param.name; });
 

@@ -22,8 +22,10 @@ class MaximisedChoiceTest : public testing::TestWithParam<ChoiceCase> {};
 TEST_P(MaximisedChoiceTest, KeepsOnlyTheUsersMaximise) {
     MaximisedChoice choice(GetParam().restored_maximised);
     for (const Step step : GetParam().steps) {
-        if (step == Step::normal_size) choice.seen_at_normal_size();
-        else choice.state_changed(step == Step::maximised);
+        if (step == Step::normal_size)
+            choice.seen_at_normal_size();
+        else
+            choice.state_changed(step == Step::maximised);
     }
     EXPECT_EQ(choice.remembered(), GetParam().remembered);
 }
@@ -38,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"RestoredMaximised", true, {maximised}, true},
         ChoiceCase{"RestoredMaximisedBeforeTheStateArrives", true, {}, false},
         ChoiceCase{"ManagersMaximiseLeftByTheUser", false, {maximised, unmaximised, normal_size}, false},
-        ChoiceCase{"ManagersMaximiseLeftThenTheUsersOwn", false, {maximised, unmaximised, normal_size, maximised},
+        ChoiceCase{"ManagersMaximiseLeftThenTheUsersOwn",
+                   false,
+                   {maximised, unmaximised, normal_size, maximised},
                    true},
         ChoiceCase{"RestoredMaximisedThenLeft", true, {maximised, unmaximised, normal_size}, false},
         ChoiceCase{"UsersMaximiseLeft", false, {normal_size, maximised, unmaximised}, false},

@@ -7,7 +7,11 @@
 namespace toolkit::backend {
 namespace {
 
-const WindowState typical = {.normal = LogicalRect{240, 90, 1440, 900}, .positioned = true, .maximized = false, .fullscreen = false, .zoom = 1.0};
+const WindowState typical = {.normal = LogicalRect{240, 90, 1440, 900},
+                             .positioned = true,
+                             .maximized = false,
+                             .fullscreen = false,
+                             .zoom = 1.0};
 const std::string typical_text =
     R"({"format":1,"x":240,"y":90,"width":1440,"height":900,"maximized":false,"fullscreen":false,"zoom":1.0})";
 
@@ -32,8 +36,16 @@ TEST(WindowStateFormat, ReadsBackWhatItWrites) {
     const WindowState states[] = {
         typical,
         unplaced,
-        {.normal = LogicalRect{-1920, -27, 1024, 700}, .positioned = true, .maximized = true, .fullscreen = false, .zoom = 1.5},
-        {.normal = LogicalRect{STATE_COORDINATE_LIMIT, -STATE_COORDINATE_LIMIT, 1, STATE_COORDINATE_LIMIT}, .positioned = true, .maximized = false, .fullscreen = true, .zoom = 0.3},
+        {.normal = LogicalRect{-1920, -27, 1024, 700},
+         .positioned = true,
+         .maximized = true,
+         .fullscreen = false,
+         .zoom = 1.5},
+        {.normal = LogicalRect{STATE_COORDINATE_LIMIT, -STATE_COORDINATE_LIMIT, 1, STATE_COORDINATE_LIMIT},
+         .positioned = true,
+         .maximized = false,
+         .fullscreen = true,
+         .zoom = 0.3},
     };
     for (const WindowState& state : states) {
         const auto read = parse_window_state(format_window_state(state));
@@ -59,25 +71,40 @@ TEST_P(AcceptedStateTest, Reads) {
 INSTANTIATE_TEST_SUITE_P(
     Files, AcceptedStateTest,
     testing::Values(
-        Accepted{"Typical", typical_text, typical},
-        Accepted{"WithoutPosition", unplaced_text, unplaced},
+        Accepted{"Typical", typical_text, typical}, Accepted{"WithoutPosition", unplaced_text, unplaced},
         Accepted{"SpacedOverLinesInAnyOrder",
                  "{\n \"zoom\": 2,\n \"fullscreen\": false, \"maximized\": true,\n \"height\": 900, "
                  "\"width\": 1440,\n"
                  " \"y\": 90, \"x\": 240, \"format\": 1 }\n",
-                 {.normal = LogicalRect{240, 90, 1440, 900}, .positioned = true, .maximized = true, .fullscreen = false, .zoom = 2.0}},
+                 {.normal = LogicalRect{240, 90, 1440, 900},
+                  .positioned = true,
+                  .maximized = true,
+                  .fullscreen = false,
+                  .zoom = 2.0}},
         Accepted{
             "UnknownKeysIgnored",
             R"({"format":1,"x":0,"y":0,"width":800,"height":600,"maximized":false,"fullscreen":false,"zoom":1,"monitor":"HDMI-1"})",
-            {.normal = LogicalRect{0, 0, 800, 600}, .positioned = true, .maximized = false, .fullscreen = false, .zoom = 1.0}},
+            {.normal = LogicalRect{0, 0, 800, 600},
+             .positioned = true,
+             .maximized = false,
+             .fullscreen = false,
+             .zoom = 1.0}},
         Accepted{
             "ZoomAboveTheRangeComesDown",
             R"({"format":1,"x":0,"y":0,"width":800,"height":600,"maximized":false,"fullscreen":false,"zoom":1e300})",
-            {.normal = LogicalRect{0, 0, 800, 600}, .positioned = true, .maximized = false, .fullscreen = false, .zoom = toolkit::MAX_PAGE_ZOOM}},
+            {.normal = LogicalRect{0, 0, 800, 600},
+             .positioned = true,
+             .maximized = false,
+             .fullscreen = false,
+             .zoom = toolkit::MAX_PAGE_ZOOM}},
         Accepted{
             "ZoomBelowTheRangeGoesUp",
             R"({"format":1,"x":0,"y":0,"width":800,"height":600,"maximized":false,"fullscreen":false,"zoom":0.01})",
-            {.normal = LogicalRect{0, 0, 800, 600}, .positioned = true, .maximized = false, .fullscreen = false, .zoom = toolkit::MIN_PAGE_ZOOM}}),
+            {.normal = LogicalRect{0, 0, 800, 600},
+             .positioned = true,
+             .maximized = false,
+             .fullscreen = false,
+             .zoom = toolkit::MIN_PAGE_ZOOM}}),
     [](const testing::TestParamInfo<Accepted>& info) { return info.param.name; });
 
 struct Refused {
