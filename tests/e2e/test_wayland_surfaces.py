@@ -28,6 +28,15 @@ QUIT_TIMEOUT = 5 + 5 + EVENT_TIMEOUT
 
 TOPLEVEL = re.compile(r"-> xdg_surface@\d+\.get_toplevel\(new id xdg_toplevel@(\d+)\)")
 TOPLEVEL_REQUEST = re.compile(r'-> xdg_toplevel@(\d+)\.(set_title|set_app_id|destroy)\((?:"(.*)")?\)')
+# What a launcher does: asks the compositor for a token (GTK's launch context) and prints it.
+LAUNCHER = """
+import gi
+gi.require_version("Gdk", "3.0")
+from gi.repository import Gdk, Gio
+Gdk.init([])
+program = Gio.AppInfo.create_from_commandline("true", "launcher", Gio.AppInfoCreateFlags.SUPPORTS_STARTUP_NOTIFICATION)
+print(Gdk.Display.get_default().get_app_launch_context().get_startup_notify_id(program, []))
+"""
 ACTIVATE = re.compile(r'-> xdg_activation_v1@\d+\.activate\("(.*)", wl_surface@\d+\)')
 
 
@@ -136,15 +145,20 @@ class Kwin(Compositor):
                        env=self.env(), capture_output=True, timeout=30, check=True)
 
     def windows(self):
-        """What KWin knows of each window: caption, desktopFileName, frame size, noBorder, maximised."""
+        """What KWin knows of each window: caption, desktopFileName, frame size, noBorder, active, minimized."""
         self._count = getattr(self, "_count", 0) + 1
         marker = f"windows{self._count}"
         self.run_script(marker, f"""
 const found = workspace.clientList().map((w) => ({{caption: w.caption, desktopFileName: w.desktopFileName,
-    width: w.frameGeometry.width, height: w.frameGeometry.height, noBorder: w.noBorder}}));
+    width: w.frameGeometry.width, height: w.frameGeometry.height, noBorder: w.noBorder, active: w.active,
+    minimized: w.minimized}}));
 print("{marker} " + JSON.stringify(found));""")
         line = wait_for(lambda: re.search(rf"{marker} (\[.*\])", self.log()), EVENT_TIMEOUT, "KWin's window list")
         return json.loads(line.group(1))
+
+    def minimise(self, width):
+        self.run_script("minimise", f"""
+workspace.clientList().filter((w) => w.frameGeometry.width === {width}).forEach((w) => {{ w.minimized = true; }});""")
 
     def maximise(self, caption):
         self.run_script("maximise", f"""
@@ -289,6 +303,21 @@ class KwinTest(WaylandShellTest):
         self.assertEqual(main_window["desktopFileName"], APP_ID)
         self.assertEqual(main_window["width"], MAIN_SIZE[0])
         self.assertEqual([w["caption"] for w in self.display.windows()], [TITLE], "no \"<2>\", no boot card")
+
+    def test_a_second_launch_with_its_launchers_token_brings_main_back(self):
+        bus = {"DBUS_SESSION_BUS_ADDRESS": self.display.bus.address}
+        self.launch("first", **bus)
+        main_width = MAIN_SIZE[0]
+        self.window(width=main_width, active=True)
+        self.display.minimise(main_width)
+        self.window(width=main_width, minimized=True, active=False)
+        # KWin grants a token to a client without a window while no window is active.
+        token = subprocess.run([sys.executable, "-c", LAUNCHER], env={**self.display.env(), "GDK_BACKEND": "wayland"},
+                               capture_output=True, text=True, timeout=30, check=True).stdout.strip()
+        self.assertRegex(token, r"^kwin-\d+$", "KWin granted the launcher a token")
+        second = self.launch("second", path="/second", XDG_ACTIVATION_TOKEN=token, **bus)
+        self.assertEqual(second.wait(EVENT_TIMEOUT), 0)
+        self.window(width=main_width, minimized=False, active=True)
 
     def test_a_maximise_in_the_compositor_is_kept(self):
         first = self.launch("first")
