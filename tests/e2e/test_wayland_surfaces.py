@@ -68,8 +68,9 @@ class Compositor:
         self.bus = SessionBus({"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "XDG_RUNTIME_DIR": self.runtime})
         self.log_path = os.path.join(workdir, "compositor.log")
         self._log = open(self.log_path, "wb")
-        self.process = subprocess.Popen(self.command(), env={**self.env(), **self.own_env()}, stdin=subprocess.DEVNULL, stdout=self._log,
-                                        stderr=subprocess.STDOUT, start_new_session=True)
+        self.process = subprocess.Popen(self.command(), env={**self.env(), **self.own_env()},
+                                        stdin=subprocess.DEVNULL, stdout=self._log, stderr=subprocess.STDOUT,
+                                        start_new_session=True)
         wait_for(lambda: self.process.poll() is not None or os.path.exists(os.path.join(self.runtime, SOCKET)),
                  LAUNCH_TIMEOUT, "the compositor's socket")
         if self.process.poll() is not None:
