@@ -58,8 +58,10 @@ std::string format_window_state(const WindowState& state) {
     // Written in this order, for a reader of the file.
     nlohmann::ordered_json object;
     object["format"] = STATE_FORMAT;
-    object["x"] = state.normal.x;
-    object["y"] = state.normal.y;
+    if (state.positioned) {
+        object["x"] = state.normal.x;
+        object["y"] = state.normal.y;
+    }
     object["width"] = state.normal.width;
     object["height"] = state.normal.height;
     object["maximized"] = state.maximized;
@@ -78,10 +80,17 @@ Result<WindowState> parse_window_state(std::string_view text) {
 
     const auto format = whole_number(object, "format", STATE_FORMAT, STATE_FORMAT);
     if (!format) return fail("not of format " + std::to_string(STATE_FORMAT));
-    const auto x = whole_number(object, "x", -STATE_COORDINATE_LIMIT, STATE_COORDINATE_LIMIT);
-    if (!x) return base::forward_error(x);
-    const auto y = whole_number(object, "y", -STATE_COORDINATE_LIMIT, STATE_COORDINATE_LIMIT);
-    if (!y) return base::forward_error(y);
+    // A position is there as a pair or not at all.
+    const bool positioned = object.contains("x") || object.contains("y");
+    std::int64_t x = 0, y = 0;
+    if (positioned) {
+        const auto read_x = whole_number(object, "x", -STATE_COORDINATE_LIMIT, STATE_COORDINATE_LIMIT);
+        if (!read_x) return base::forward_error(read_x);
+        const auto read_y = whole_number(object, "y", -STATE_COORDINATE_LIMIT, STATE_COORDINATE_LIMIT);
+        if (!read_y) return base::forward_error(read_y);
+        x = *read_x;
+        y = *read_y;
+    }
     const auto width = whole_number(object, "width", 1, STATE_COORDINATE_LIMIT);
     if (!width) return base::forward_error(width);
     const auto height = whole_number(object, "height", 1, STATE_COORDINATE_LIMIT);
@@ -93,7 +102,11 @@ Result<WindowState> parse_window_state(std::string_view text) {
     const auto zoom = zoom_level(object);
     if (!zoom) return base::forward_error(zoom);
 
-    return WindowState{LogicalRect{*x, *y, *width, *height}, *maximized, *fullscreen, *zoom};
+    return WindowState{.normal = LogicalRect{x, y, *width, *height},
+                       .positioned = positioned,
+                       .maximized = *maximized,
+                       .fullscreen = *fullscreen,
+                       .zoom = *zoom};
 }
 
 }  // namespace toolkit::backend

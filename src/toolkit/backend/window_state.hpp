@@ -3,6 +3,8 @@
 // platform call so that both can be tested on their own.
 //
 //   {"format":1,"x":240,"y":90,"width":1440,"height":900,"maximized":false,"fullscreen":false,"zoom":1.0}
+//
+// Where the platform gives a window no position (Wayland), "x" and "y" are left out.
 
 #include <string>
 #include <string_view>
@@ -23,6 +25,9 @@ inline constexpr std::size_t STATE_FILE_LIMIT = 4096;
 struct WindowState {
     // Position and size while neither maximised nor full screen, so that leaving either restores them.
     LogicalRect normal;
+    // False where the platform lets a window neither read nor set its position: normal.x and normal.y mean
+    // nothing then, are not written, and a restore leaves the place to the window manager.
+    bool positioned = true;
     bool maximized = false;
     bool fullscreen = false;
     double zoom = 1.0;
@@ -33,7 +38,7 @@ struct WindowState {
 std::string format_window_state(const WindowState& state);
 
 // The state a file holds, or why it holds none (damaged, truncated, of another format, a value of the wrong
-// type or out of range). Keys it does not know are ignored.
+// type or out of range, "x" without "y" or the other way round). Keys it does not know are ignored.
 Result<WindowState> parse_window_state(std::string_view text);
 
 }  // namespace toolkit::backend

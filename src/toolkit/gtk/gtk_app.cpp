@@ -1,5 +1,6 @@
 #include "toolkit/gtk/gtk_app.hpp"
 
+#include <gdk/gdkwayland.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -118,21 +119,33 @@ void GtkApp::end_event_loop() {
     if (gtk_main_level() > 0) gtk_main_quit();
 }
 
-bool GtkApp::present_shown_windows(const std::string& startup_id) {
+bool GtkApp::present_shown_windows(const std::string& activation_token) {
     if (quitting()) return false;
+    bool token_used = false;
     for (const auto& [label, window] : windows_) {
         GtkWindow* native = window->native_window();
         if (native == nullptr || !gtk_widget_get_visible(GTK_WIDGET(native))) continue;
-        if (!startup_id.empty()) gtk_window_set_startup_id(native, startup_id.c_str());
+        if (!activation_token.empty()) {
+            GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(native));
+            if (GDK_IS_WAYLAND_DISPLAY(display)) {
+                // GTK 3 activates with the display's startup id when it has one, and otherwise makes its own
+                // token without an input serial, which compositors refuse. A token is good for one window.
+                if (!token_used)
+                    gdk_wayland_display_set_startup_notification_id(display, activation_token.c_str());
+                token_used = true;
+            } else {
+                gtk_window_set_startup_id(native, activation_token.c_str());
+            }
+        }
         gtk_window_present_with_time(native, GDK_CURRENT_TIME);
     }
     return true;
 }
 
 void GtkApp::run_impl() {
-    set_instance_presenter([weak = weak_from_this()](const std::string& startup_id) {
+    set_instance_presenter([weak = weak_from_this()](const std::string& activation_token) {
         const auto app = weak.lock();
-        return app && app->present_shown_windows(startup_id);
+        return app && app->present_shown_windows(activation_token);
     });
     quit_on_signals([weak = weak_from_this()] {
         if (auto app = weak.lock()) app->quit_on_signal();

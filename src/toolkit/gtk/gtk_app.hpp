@@ -48,7 +48,7 @@ public:
     Appearance appearance() const noexcept { return appearance_.current(); }
     // A later launch on the same website data asked for this one: brings the shown windows to the front.
     // False, presenting nothing, while quitting: the launch that asked then waits for this process to end.
-    bool present_shown_windows(const std::string& startup_id);
+    bool present_shown_windows(const std::string& activation_token);
 
 private:
     Result<> post_impl(Task task) override;

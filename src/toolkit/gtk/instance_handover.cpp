@@ -10,6 +10,7 @@
 #include <utility>
 #include <variant>
 
+#include "toolkit/backend/activation_token.hpp"
 #include "toolkit/backend/instance_lock.hpp"
 #include "toolkit/gtk/web_context.hpp"
 #include "toolkit/instance.hpp"
@@ -80,15 +81,22 @@ void on_method_call(GDBusConnection*, const char*, const char*, const char*, con
                                                    "only Activate is answered");
         return;
     }
-    std::string startup_id;
+    // Any local process can call: what it sends is checked before it goes to the display server.
     GVariant* platform_data = g_variant_get_child_value(parameters, 0);
-    const char* id = nullptr;
-    if (g_variant_lookup(platform_data, "desktop-startup-id", "&s", &id) && id != nullptr) startup_id = id;
+    const char* activation_token = nullptr;
+    const char* startup_id = nullptr;
+    // Left null when absent or not a string.
+    g_variant_lookup(platform_data, "activation-token", "&s", &activation_token);
+    g_variant_lookup(platform_data, "desktop-startup-id", "&s", &startup_id);
+    const std::string token =
+        backend::launch_activation_token(activation_token != nullptr ? activation_token : "",
+                                         startup_id != nullptr ? startup_id : "")
+            .value_or(std::string());
     g_variant_unref(platform_data);
     auto& first = first_instance();
     if (first && first->presenter) {
         const auto presenter = first->presenter;
-        if (!presenter(startup_id)) {
+        if (!presenter(token)) {
             g_dbus_method_invocation_return_dbus_error(
                 invocation, quitting_error_name(first->application_id).c_str(), "this instance is quitting");
             return;
@@ -140,9 +148,14 @@ FirstAnswer ask_first_to_present(const std::string& application_id, const std::s
 
     GVariantBuilder platform_data;
     g_variant_builder_init(&platform_data, G_VARIANT_TYPE_VARDICT);
-    const char* startup_id = std::getenv("DESKTOP_STARTUP_ID");
-    if (startup_id != nullptr && g_utf8_validate(startup_id, -1, nullptr)) {
-        g_variant_builder_add(&platform_data, "{sv}", "desktop-startup-id", g_variant_new_string(startup_id));
+    // GApplication's keys: the Wayland token and the X11 startup id, each when the launcher gave one.
+    const std::pair<const char*, const char*> tokens[] = {{"activation-token", "XDG_ACTIVATION_TOKEN"},
+                                                          {"desktop-startup-id", "DESKTOP_STARTUP_ID"}};
+    for (const auto& [key, variable] : tokens) {
+        const char* value = std::getenv(variable);
+        if (const auto token = backend::checked_activation_token(value != nullptr ? value : "")) {
+            g_variant_builder_add(&platform_data, "{sv}", key, g_variant_new_string(token->c_str()));
+        }
     }
     GVariant* reply =
         g_dbus_connection_call_sync(bus, name.c_str(), object_path(application_id).c_str(), interface_name,
@@ -175,7 +188,7 @@ std::string still_quitting(const backend::HeldElsewhere& held) {
 
 }  // namespace
 
-void set_instance_presenter(std::function<bool(const std::string& startup_id)> presenter) {
+void set_instance_presenter(std::function<bool(const std::string& activation_token)> presenter) {
     if (auto& first = first_instance()) first->presenter = std::move(presenter);
 }
 

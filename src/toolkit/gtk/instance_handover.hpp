@@ -7,9 +7,10 @@
 
 namespace toolkit::gtk {
 
-// Who answers a later launch's request, on the main thread: given the launch's startup notification id
-// (empty when it had none); false when it presents nothing because this process is quitting, and the launch
-// is then told so. Until one is set, requests are answered and do nothing.
-void set_instance_presenter(std::function<bool(const std::string& startup_id)> presenter);
+// Who answers a later launch's request, on the main thread: given the launch's activation token (its
+// XDG_ACTIVATION_TOKEN, else its DESKTOP_STARTUP_ID; empty when it had neither, or one that is not a
+// token); false when it presents nothing because this process is quitting, and the launch is then told so.
+// Until one is set, requests are answered and do nothing.
+void set_instance_presenter(std::function<bool(const std::string& activation_token)> presenter);
 
 }  // namespace toolkit::gtk

@@ -11,6 +11,7 @@
 #include "toolkit/gtk/hidden_layout.hpp"
 #include "toolkit/gtk/media_permission.hpp"
 #include "toolkit/gtk/page_default_text.hpp"
+#include "toolkit/gtk/wayland_surface.hpp"
 #include "toolkit/gtk/window_memory.hpp"
 #include "toolkit/gtk/window_placement.hpp"
 #include "toolkit/packaged_address.hpp"
@@ -95,6 +96,8 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
 
     gtk_window_set_title(window.get(), description.title.c_str());
     gtk_window_set_decorated(window.get(), description.decorations);
+    use_application_id(window.get(), app->context().application_id);
+    if (!description.decorations) prepare_undecorated_wayland_surface(window.get());
     std::unique_ptr<WindowMemory> memory;
     if (description.remembered_state) {
         memory = std::make_unique<WindowMemory>(app->package_name(), std::move(*description.remembered_state));

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "toolkit/gtk/data_folders.hpp"
+#include "toolkit/gtk/wayland_surface.hpp"
 
 namespace toolkit::gtk {
 namespace {
@@ -98,11 +99,16 @@ WindowMemory::~WindowMemory() {
 void WindowMemory::follow(GtkWindow* window, WebKitWebView* view) {
     window_ = window;
     view_ = view;
+    positioned_ = has_window_positions(GTK_WIDGET(window));
+    state_.positioned = positioned_;
+    // place_window asked for the remembered maximised state, so that one is the user's still.
+    maximised_choice_ = backend::MaximisedChoice(remembered_ && remembered_->maximized);
     if (remembered_) webkit_web_view_set_zoom_level(view, remembered_->zoom);
     // Where the window was placed, for a save before it is ever shown.
     take_state();
     configure_ = SignalConnection(window, "configure-event", G_CALLBACK(on_configure), this);
     window_state_ = SignalConnection(window, "window-state-event", G_CALLBACK(on_window_state), this);
+    active_ = SignalConnection(window, "notify::is-active", G_CALLBACK(on_active), this);
     zoom_ = SignalConnection(view, "notify::zoom-level", G_CALLBACK(on_zoom), this);
     page_enters_full_screen_ =
         SignalConnection(view, "enter-fullscreen", G_CALLBACK(on_page_enters_full_screen), this);
@@ -111,9 +117,10 @@ void WindowMemory::follow(GtkWindow* window, WebKitWebView* view) {
     delete_ = SignalConnection(window, "delete-event", G_CALLBACK(on_delete), this);
 }
 
-gboolean WindowMemory::on_configure(GtkWidget*, GdkEvent*, gpointer self) {
+gboolean WindowMemory::on_configure(GtkWidget* widget, GdkEvent*, gpointer self) {
     auto& memory = *static_cast<WindowMemory*>(self);
     memory.restoring_ = false;
+    memory.note_normal_size(widget);
     memory.changed();
     return FALSE;
 }
@@ -123,6 +130,7 @@ gboolean WindowMemory::on_window_state(GtkWidget*, GdkEventWindowState* event, g
     const bool was_resized_by_manager = memory.state_.maximized || memory.full_screen_;
     memory.state_.maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
     memory.full_screen_ = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    memory.maximised_choice_.state_changed(memory.state_.maximized);
     // The window manager reports the state first and the size it gives back after it.
     if (was_resized_by_manager && !memory.state_.maximized && !memory.full_screen_) memory.restoring_ = true;
     // A page's own full screen (requestFullscreen) is not the user's choice: the next launch keeps to what
@@ -130,6 +138,18 @@ gboolean WindowMemory::on_window_state(GtkWidget*, GdkEventWindowState* event, g
     if (!memory.full_screen_ || !memory.page_full_screen_) memory.state_.fullscreen = memory.full_screen_;
     memory.changed();
     return FALSE;
+}
+
+void WindowMemory::on_active(GObject* window, GParamSpec*, gpointer self) {
+    static_cast<WindowMemory*>(self)->note_normal_size(GTK_WIDGET(window));
+}
+
+// GNOME on Wayland configures a window too large for its screen once at its normal size and then maximises
+// it, before giving it the focus: only a window with the focus counts as seen by the user.
+void WindowMemory::note_normal_size(GtkWidget* widget) {
+    if (gtk_widget_get_mapped(widget) && gtk_window_is_active(GTK_WINDOW(widget)) && !state_.maximized &&
+        !full_screen_)
+        maximised_choice_.seen_at_normal_size();
 }
 
 // WebKit's own handlers, which run after these, make the window full screen and bring it back.
@@ -170,7 +190,7 @@ void WindowMemory::take_state() {
     // ones to come back to.
     if (!state_.maximized && !full_screen_ && !restoring_) {
         gint x = 0, y = 0, width = 0, height = 0;
-        gtk_window_get_position(window_, &x, &y);
+        if (positioned_) gtk_window_get_position(window_, &x, &y);
         gtk_window_get_size(window_, &width, &height);
         if (width > 0 && height > 0) state_.normal = LogicalRect{x, y, width, height};
     }
@@ -193,7 +213,9 @@ void WindowMemory::save_now() {
                "no folder for it: the XDG state folder and the home folder give no absolute UTF-8 path");
         return;
     }
-    const std::string text = backend::format_window_state(state_);
+    backend::WindowState kept = state_;
+    kept.maximized = maximised_choice_.remembered();
+    const std::string text = backend::format_window_state(kept);
     const std::string folder = folder_of(*file_);
     GError* error = nullptr;
     // CONSISTENT: a temporary file beside it, flushed and renamed over the old one, so a reader sees the old

@@ -1,8 +1,9 @@
 #pragma once
 // A window's state kept from one launch to the next: read from a file in the XDG state folder when the window
-// is created, written back shortly after each change of its size, position, maximised or full-screen state
-// (the user's full screen, not one a page asked for) or page zoom, and when the window closes or the
-// application quits.
+// is created, written back shortly after each change of its size, position (where the platform has one),
+// maximised state (the user's, not one the window manager chose for a window too large for its screen),
+// full-screen state (the user's full screen, not one a page asked for) or page zoom, and when the window
+// closes or the application quits.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/backend/maximised_choice.hpp"
 #include "toolkit/backend/window_state.hpp"
 #include "toolkit/gtk/signal_connection.hpp"
 #include "toolkit/window_description.hpp"
@@ -46,9 +48,11 @@ private:
     static gboolean on_page_enters_full_screen(WebKitWebView* view, gpointer self);
     static gboolean on_page_leaves_full_screen(WebKitWebView* view, gpointer self);
     static void on_zoom(GObject* view, GParamSpec* property, gpointer self);
+    static void on_active(GObject* window, GParamSpec* property, gpointer self);
     static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer self);
     // Reads the window's normal position and size (unless it is maximised or full screen) and its zoom.
     void take_state();
+    void note_normal_size(GtkWidget* widget);
     void changed();
     void cancel_pending_save();
     void report(StateProblem problem, const std::string& description);
@@ -58,6 +62,9 @@ private:
     std::optional<backend::WindowState> remembered_;
     backend::WindowState state_;
     bool unsaved_reported_ = false;
+    // Where the platform gives windows no position (Wayland), none is kept.
+    bool positioned_ = true;
+    backend::MaximisedChoice maximised_choice_{false};
     bool full_screen_ = false;       // the window's, whoever asked for it
     bool page_full_screen_ = false;  // between the page's enter and leave
     // From leaving full screen or maximised until the window manager's next configure: until then GTK still
@@ -69,6 +76,7 @@ private:
     guint pending_save_ = 0;
     SignalConnection configure_;
     SignalConnection window_state_;
+    SignalConnection active_;
     SignalConnection zoom_;
     SignalConnection page_enters_full_screen_;
     SignalConnection page_leaves_full_screen_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "toolkit/fitting.hpp"
+#include "toolkit/gtk/wayland_surface.hpp"
 
 namespace toolkit::gtk {
 namespace {
@@ -65,10 +66,22 @@ std::optional<Placement> where_it_was(GtkWindow* window, const WindowDescription
         if (monitor == primary) fallback = areas.size();
         areas.push_back(work_area(monitor));
     }
-    const auto index = area_for(remembered.normal, areas, fallback);
+    // A state kept without a position (on Wayland) overlaps no monitor, so it goes back to the primary one,
+    // centred where windows can be placed.
+    const auto index = area_for(remembered.positioned ? remembered.normal : LogicalRect{}, areas, fallback);
     if (!index) return std::nullopt;
     const LogicalRect& area = areas[*index];
-    const LogicalRect rect = restore_into(remembered.normal, area, description.min_inner_size);
+    LogicalRect saved = remembered.normal;
+    if (!remembered.positioned) {
+        GdkRectangle bounds;
+        gdk_monitor_get_geometry(primary, &bounds);
+        const Size size = fit_size(room_of(saved), room_of(area));
+        const LogicalPoint centred = centred_in(LogicalRect{bounds.x, bounds.y, bounds.width, bounds.height},
+                                                area, size, gdk_monitor_get_scale_factor(primary));
+        saved.x = centred.x;
+        saved.y = centred.y;
+    }
+    const LogicalRect rect = restore_into(saved, area, description.min_inner_size);
     std::optional<Size> minimum = description.min_inner_size;
     if (minimum) minimum = fit_size(*minimum, room_of(area));
     return Placement{room_of(rect), minimum, LogicalPoint{rect.x, rect.y}};
@@ -162,10 +175,13 @@ void place_window(GtkWindow* window, GtkBox* box, const WindowDescription& descr
         hints.min_height = clamp_to_gint(minimum->height);
         gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
     }
-    if (placement)
+    // Wayland has no positions for a client to set, and no frame extents or work area to fit to: GTK gives
+    // the whole monitor as the work area, so the size is fitted to that and the compositor does the rest.
+    const bool positions = has_window_positions(GTK_WIDGET(window));
+    if (placement && positions)
         gtk_window_move(window, static_cast<gint>(placement->origin.x),
                         static_cast<gint>(placement->origin.y));
-    fit_frame_when_mapped(window, description.resizable, minimum);
+    if (positions) fit_frame_when_mapped(window, description.resizable, minimum);
     if (remembered && placement && remembered->maximized) gtk_window_maximize(window);
     if (remembered && placement && remembered->fullscreen) gtk_window_fullscreen(window);
 }

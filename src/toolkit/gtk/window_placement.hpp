@@ -14,6 +14,8 @@ namespace toolkit::gtk {
 // the monitor that holds most of it (the primary when that monitor has gone), at its remembered size and
 // place, maximised or full screen again when it was. A resizable window's size and minimum are fitted to the
 // work area; a window that cannot be resized keeps its size, and its position keeps its top-left on the area.
+// On Wayland only the sizes are set: the compositor places every window, and the work area GTK gives there is
+// the whole monitor.
 void place_window(GtkWindow* window, GtkBox* box, const WindowDescription& description,
                   const std::optional<backend::WindowState>& remembered);
 

@@ -84,8 +84,10 @@ class InstallLayout(unittest.TestCase):
         self.assertEqual(fields["Type"], "Application")
         self.assertEqual(fields["Exec"], PROGRAM)
         self.assertEqual(fields["Icon"], PROGRAM)
-        # The toolkit names its windows' class after the package name.
+        # On X11 the toolkit names its windows' class after the package name; on Wayland their app_id is the
+        # application's identifier, which compositors take for the name of this file.
         self.assertEqual(fields["StartupWMClass"], PROGRAM)
+        self.assertEqual(Path(INSTALLED[1]).name, f"{MANIFEST['identifier']}.desktop")
 
     def test_metainfo_is_valid(self):
         run("appstreamcli", "validate", "--no-net", "--pedantic", str(self.prefix / INSTALLED[2]))

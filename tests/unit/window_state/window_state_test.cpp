@@ -7,7 +7,11 @@
 namespace toolkit::backend {
 namespace {
 
-const WindowState typical{LogicalRect{240, 90, 1440, 900}, false, false, 1.0};
+const WindowState typical = {.normal = LogicalRect{240, 90, 1440, 900},
+                             .positioned = true,
+                             .maximized = false,
+                             .fullscreen = false,
+                             .zoom = 1.0};
 const std::string typical_text =
     R"({"format":1,"x":240,"y":90,"width":1440,"height":900,"maximized":false,"fullscreen":false,"zoom":1.0})";
 
@@ -15,12 +19,33 @@ TEST(WindowStateFormat, WritesOneLineOfJson) {
     EXPECT_EQ(format_window_state(typical), typical_text + "\n");
 }
 
+// Where a window has no position (Wayland), none is written, and a file without one reads as such.
+const WindowState unplaced = {.normal = LogicalRect{0, 0, 1366, 720},
+                              .positioned = false,
+                              .maximized = false,
+                              .fullscreen = false,
+                              .zoom = 1.25};
+const std::string unplaced_text =
+    R"({"format":1,"width":1366,"height":720,"maximized":false,"fullscreen":false,"zoom":1.25})";
+
+TEST(WindowStateFormat, WritesNoPositionForAnUnplacedWindow) {
+    EXPECT_EQ(format_window_state(unplaced), unplaced_text + "\n");
+}
+
 TEST(WindowStateFormat, ReadsBackWhatItWrites) {
     const WindowState states[] = {
         typical,
-        {LogicalRect{-1920, -27, 1024, 700}, true, false, 1.5},
-        {LogicalRect{STATE_COORDINATE_LIMIT, -STATE_COORDINATE_LIMIT, 1, STATE_COORDINATE_LIMIT}, false, true,
-         0.3},
+        unplaced,
+        {.normal = LogicalRect{-1920, -27, 1024, 700},
+         .positioned = true,
+         .maximized = true,
+         .fullscreen = false,
+         .zoom = 1.5},
+        {.normal = LogicalRect{STATE_COORDINATE_LIMIT, -STATE_COORDINATE_LIMIT, 1, STATE_COORDINATE_LIMIT},
+         .positioned = true,
+         .maximized = false,
+         .fullscreen = true,
+         .zoom = 0.3},
     };
     for (const WindowState& state : states) {
         const auto read = parse_window_state(format_window_state(state));
@@ -46,24 +71,40 @@ TEST_P(AcceptedStateTest, Reads) {
 INSTANTIATE_TEST_SUITE_P(
     Files, AcceptedStateTest,
     testing::Values(
-        Accepted{"Typical", typical_text, typical},
+        Accepted{"Typical", typical_text, typical}, Accepted{"WithoutPosition", unplaced_text, unplaced},
         Accepted{"SpacedOverLinesInAnyOrder",
                  "{\n \"zoom\": 2,\n \"fullscreen\": false, \"maximized\": true,\n \"height\": 900, "
                  "\"width\": 1440,\n"
                  " \"y\": 90, \"x\": 240, \"format\": 1 }\n",
-                 {LogicalRect{240, 90, 1440, 900}, true, false, 2.0}},
+                 {.normal = LogicalRect{240, 90, 1440, 900},
+                  .positioned = true,
+                  .maximized = true,
+                  .fullscreen = false,
+                  .zoom = 2.0}},
         Accepted{
             "UnknownKeysIgnored",
             R"({"format":1,"x":0,"y":0,"width":800,"height":600,"maximized":false,"fullscreen":false,"zoom":1,"monitor":"HDMI-1"})",
-            {LogicalRect{0, 0, 800, 600}, false, false, 1.0}},
+            {.normal = LogicalRect{0, 0, 800, 600},
+             .positioned = true,
+             .maximized = false,
+             .fullscreen = false,
+             .zoom = 1.0}},
         Accepted{
             "ZoomAboveTheRangeComesDown",
             R"({"format":1,"x":0,"y":0,"width":800,"height":600,"maximized":false,"fullscreen":false,"zoom":1e300})",
-            {LogicalRect{0, 0, 800, 600}, false, false, toolkit::MAX_PAGE_ZOOM}},
+            {.normal = LogicalRect{0, 0, 800, 600},
+             .positioned = true,
+             .maximized = false,
+             .fullscreen = false,
+             .zoom = toolkit::MAX_PAGE_ZOOM}},
         Accepted{
             "ZoomBelowTheRangeGoesUp",
             R"({"format":1,"x":0,"y":0,"width":800,"height":600,"maximized":false,"fullscreen":false,"zoom":0.01})",
-            {LogicalRect{0, 0, 800, 600}, false, false, toolkit::MIN_PAGE_ZOOM}}),
+            {.normal = LogicalRect{0, 0, 800, 600},
+             .positioned = true,
+             .maximized = false,
+             .fullscreen = false,
+             .zoom = toolkit::MIN_PAGE_ZOOM}}),
     [](const testing::TestParamInfo<Accepted>& info) { return info.param.name; });
 
 struct Refused {
@@ -116,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"x\" is not a whole number from -1000000 to 1000000"},
         Refused{"XNull", with("\"x\":240", "\"x\":null"),
                 "\"x\" is not a whole number from -1000000 to 1000000"},
+        Refused{"XWithoutY", with("\"y\":90,", ""), "no \"y\""},
+        Refused{"YWithoutX", with("\"x\":240,", ""), "no \"x\""},
         Refused{"MaximizedAsNumber", with("\"maximized\":false", "\"maximized\":0"),
                 "\"maximized\" is not true or false"},
         Refused{"FullscreenMissing", with(",\"fullscreen\":false", ""), "no \"fullscreen\""},
