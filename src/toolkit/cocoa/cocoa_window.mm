@@ -172,11 +172,7 @@ bool CocoaWindow::allow_download(NSURL* source, NSURL* initiator) {
     return callback(request);
 }
 
-void CocoaWindow::deliver(const WindowEvent& event) {
-    // A copy: a listener may add another, or close the window, while the list is walked.
-    const std::vector<WindowListener> listeners = listeners_;
-    for (const auto& listener : listeners) listener(event);
-}
+void CocoaWindow::deliver(const WindowEvent& event) { listeners_.deliver(event); }
 
 void CocoaWindow::native_window_closing() {
     if (!alive_) return;
@@ -250,7 +246,7 @@ Result<> CocoaWindow::set_background_impl(Rgba colour) {
 }
 
 void CocoaWindow::add_listener_impl(WindowListener listener) {
-    listeners_.push_back(std::move(listener));
+    listeners_.add(std::move(listener));
 }
 
 AppHandle CocoaWindow::app_impl() const {

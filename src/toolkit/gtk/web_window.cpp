@@ -176,11 +176,7 @@ void WebWindow::save_state() {
     if (memory_) memory_->save_now();
 }
 
-void WebWindow::raise(const WindowEvent& event) {
-    // A copy: a listener may add listeners, or the event may be the window's last.
-    const auto listeners = listeners_;
-    for (const auto& listener : listeners) (*listener)(event);
-}
+void WebWindow::raise(const WindowEvent& event) { listeners_.deliver(event); }
 
 Result<> WebWindow::show_impl() {
     gtk_widget_show(GTK_WIDGET(window_.get()));
@@ -243,7 +239,7 @@ Result<> WebWindow::set_background_impl(Rgba colour) {
 }
 
 void WebWindow::add_listener_impl(WindowListener listener) {
-    listeners_.push_back(std::make_shared<WindowListener>(std::move(listener)));
+    listeners_.add(std::move(listener));
 }
 
 AppHandle WebWindow::app_impl() const { return AppHandle(app_); }
