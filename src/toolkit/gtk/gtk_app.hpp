@@ -12,7 +12,7 @@
 #include "toolkit/builder.hpp"
 #include "toolkit/gtk/appearance.hpp"
 #include "toolkit/gtk/gobject_ptr.hpp"
-#include "toolkit/gtk/menu_bar.hpp"
+#include "toolkit/gtk/app_menu.hpp"
 
 namespace toolkit::gtk {
 
