@@ -5,7 +5,13 @@
 #include <functional>
 #include <string>
 
+#include "toolkit/instance.hpp"
+
 namespace toolkit::gtk {
+
+// toolkit::claim_instance on GTK (see entry.cpp). On GTK, a launch that comes while the first is quitting
+// waits for it to end, for a bounded time, and is then first.
+InstanceClaim claim_instance(const Context& context);
 
 // Who answers a later launch's request, on the main thread: given the launch's startup notification id
 // (empty when it had none); false when it presents nothing because this process is quitting, and the launch
