@@ -172,7 +172,9 @@ bool CocoaWindow::allow_download(NSURL* source, NSURL* initiator) {
     return callback(request);
 }
 
-void CocoaWindow::deliver(const WindowEvent& event) { listeners_.deliver(event); }
+void CocoaWindow::deliver(const WindowEvent& event) {
+    listeners_.deliver(event);
+}
 
 void CocoaWindow::native_window_closing() {
     if (!alive_) return;

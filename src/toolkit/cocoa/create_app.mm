@@ -1,5 +1,7 @@
 // The macOS backend's application: NSApplication with its delegate, and the application menu.
 
+#include "toolkit/cocoa/create_app.hpp"
+
 #import <AppKit/AppKit.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include "toolkit/cocoa/app_delegate.h"
 #include "toolkit/cocoa/application_menu.hpp"
 #include "toolkit/cocoa/cocoa_app.hpp"
-#include "toolkit/cocoa/create_app.hpp"
 
 namespace toolkit {
 

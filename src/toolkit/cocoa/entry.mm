@@ -14,6 +14,8 @@ Result<App> create_app(BuilderConfig config, Context context) {
     return cocoa::create_app(std::move(config), std::move(context));
 }
 
-InstanceClaim claim_instance(const Context& context) { return cocoa::claim_instance(context); }
+InstanceClaim claim_instance(const Context& context) {
+    return cocoa::claim_instance(context);
+}
 
 }  // namespace toolkit

@@ -13,6 +13,8 @@ Result<App> create_app(BuilderConfig config, Context context) {
     return fake::create_app(std::move(config), std::move(context));
 }
 
-InstanceClaim claim_instance(const Context& context) { return fake::claim_instance(context); }
+InstanceClaim claim_instance(const Context& context) {
+    return fake::claim_instance(context);
+}
 
 }  // namespace toolkit

@@ -42,7 +42,9 @@ bool FakeWindow::fire_page_load(PageLoad kind, const url::Url& document) {
     return true;
 }
 
-void FakeWindow::fire_event(const WindowEvent& event) { listeners_.deliver(event); }
+void FakeWindow::fire_event(const WindowEvent& event) {
+    listeners_.deliver(event);
+}
 
 void FakeWindow::fail_load(const url::Url& target, backend::LoadError error) {
     if (!alive_ || !description_.recovery_page) return;

@@ -1,3 +1,5 @@
+#include "toolkit/gtk/create_app.hpp"
+
 #include <gtk/gtk.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -6,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "toolkit/gtk/create_app.hpp"
 #include "toolkit/gtk/gtk_app.hpp"
 #include "toolkit/gtk/local_scheme.hpp"
 #include "toolkit/gtk/web_context.hpp"

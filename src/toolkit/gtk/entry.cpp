@@ -14,6 +14,8 @@ Result<App> create_app(BuilderConfig config, Context context) {
     return gtk::create_app(std::move(config), std::move(context));
 }
 
-InstanceClaim claim_instance(const Context& context) { return gtk::claim_instance(context); }
+InstanceClaim claim_instance(const Context& context) {
+    return gtk::claim_instance(context);
+}
 
 }  // namespace toolkit

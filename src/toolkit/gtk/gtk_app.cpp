@@ -56,7 +56,9 @@ Result<> GtkApp::post_impl(Task task) {
     return {};
 }
 
-std::optional<Window> GtkApp::find_window_impl(std::string_view label) { return windows_.find(label); }
+std::optional<Window> GtkApp::find_window_impl(std::string_view label) {
+    return windows_.find(label);
+}
 
 Result<Window> GtkApp::create_window_impl(WindowDescription description) {
     std::string label = description.label;
@@ -71,9 +73,14 @@ Result<> GtkApp::open_url_externally_impl(std::string_view url) { return open_ur
 
 void GtkApp::window_destroyed(const std::string& label) {
     switch (windows_.remove(label, quitting()).next) {
-        case backend::AfterClose::end_run: end_event_loop(); break;
-        case backend::AfterClose::close_the_rest: close_windows_for_quit(); break;
-        case backend::AfterClose::keep_running: break;
+        case backend::AfterClose::end_run:
+            end_event_loop();
+            break;
+        case backend::AfterClose::close_the_rest:
+            close_windows_for_quit();
+            break;
+        case backend::AfterClose::keep_running:
+            break;
     }
 }
 

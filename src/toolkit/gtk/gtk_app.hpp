@@ -10,9 +10,9 @@
 #include "toolkit/app.hpp"
 #include "toolkit/backend/window_registry.hpp"
 #include "toolkit/builder.hpp"
+#include "toolkit/gtk/app_menu.hpp"
 #include "toolkit/gtk/appearance.hpp"
 #include "toolkit/gtk/gobject_ptr.hpp"
-#include "toolkit/gtk/app_menu.hpp"
 
 namespace toolkit::gtk {
 

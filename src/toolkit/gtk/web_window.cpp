@@ -176,7 +176,9 @@ void WebWindow::save_state() {
     if (memory_) memory_->save_now();
 }
 
-void WebWindow::raise(const WindowEvent& event) { listeners_.deliver(event); }
+void WebWindow::raise(const WindowEvent& event) {
+    listeners_.deliver(event);
+}
 
 Result<> WebWindow::show_impl() {
     gtk_widget_show(GTK_WIDGET(window_.get()));

@@ -50,6 +50,8 @@ TEST_P(PageLoadFilterTest, ReportsOnlyThePagesLoadedFromTheirAddress) {
     EXPECT_EQ(replay(GetParam().steps), GetParam().reports);
 }
 
+// Each row's events as WebKit emits them, one load per line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Sequences, PageLoadFilterTest,
     testing::Values(
@@ -107,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{Step::substitute, a}, {Step::started, b}, {Step::committed, b}, {Step::finished, b}},
                      {"started", "finished"}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace
 }  // namespace toolkit::gtk

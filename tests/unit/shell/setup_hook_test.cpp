@@ -59,14 +59,15 @@ protected:
 
 TEST_F(SetupHookTest, CreatesBothWindowsThenPaintsFollowsAndStartsTheTimerInThatOrder) {
     EXPECT_TRUE(run_hook());
-    EXPECT_EQ(calls(*app), (Log{"create splash", "create main", "appearance main", "set_background main #FAFAFA",
-                               "listen main", "start boot_timer"}));
+    EXPECT_EQ(calls(*app), (Log{"create splash", "create main", "appearance main",
+                                "set_background main #FAFAFA", "listen main", "start boot_timer"}));
     EXPECT_EQ(timer_handles.size(), 1u);
     EXPECT_EQ(app->open_window_count(), 2u);
     EXPECT_EQ(stderr_capture.text(), "");
 }
 
-// Sizes, frames and placement are what the end-to-end tests measure on screen; these are what no screen shows.
+// Sizes, frames and placement are what the end-to-end tests measure on screen; these are what no screen
+// shows.
 TEST_F(SetupHookTest, SplashShowsThePackagedBootDocumentWithNoCallbacks) {
     ASSERT_TRUE(run_hook());
     const auto& splash = app->window("splash")->description();
@@ -164,10 +165,11 @@ TEST_P(FirstColourTest, MatchesTheAppearanceAtLaunch) {
     EXPECT_EQ(app->window("main")->background(), GetParam().colour);
 }
 
-INSTANTIATE_TEST_SUITE_P(Appearances, FirstColourTest,
-                         testing::Values(FirstColourCase{"light", Appearance::light, toolkit::Rgba{0xFA, 0xFA, 0xFA, 0xFF}},
-                                         FirstColourCase{"dark", Appearance::dark, toolkit::Rgba{0x11, 0x11, 0x11, 0xFF}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Appearances, FirstColourTest,
+    testing::Values(FirstColourCase{"light", Appearance::light, toolkit::Rgba{0xFA, 0xFA, 0xFA, 0xFF}},
+                    FirstColourCase{"dark", Appearance::dark, toolkit::Rgba{0x11, 0x11, 0x11, 0xFF}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SetupHookTest, UnreadableAppearanceIsTakenAsLightWithoutALine) {
     app->set_system_appearance(Appearance::dark);

@@ -27,7 +27,9 @@ private:
     toolkit::Result<> show_impl() override { return {}; }
     toolkit::Result<> focus_impl() override { return {}; }
     toolkit::Result<> close_impl() override { return {}; }
-    toolkit::Result<toolkit::Appearance> appearance_impl() const override { return toolkit::Appearance::light; }
+    toolkit::Result<toolkit::Appearance> appearance_impl() const override {
+        return toolkit::Appearance::light;
+    }
     toolkit::Result<> set_background_impl(toolkit::Rgba) override { return {}; }
     void add_listener_impl(toolkit::WindowListener) override {}
     toolkit::AppHandle app_impl() const override { return toolkit::AppHandle(nullptr); }
@@ -75,13 +77,24 @@ TEST_P(WindowEndTest, TheLastOneEndsTheRunAndAQuitClosesTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Registry, WindowEndTest,
     testing::Values(
-        CloseCase{"one_of_two", {"main", "splash"}, "splash", false, true, AfterClose::keep_running, {"main"}},
+        CloseCase{
+            "one_of_two", {"main", "splash"}, "splash", false, true, AfterClose::keep_running, {"main"}},
         CloseCase{"the_last", {"main"}, "main", false, true, AfterClose::end_run, {}},
         CloseCase{"the_last_while_quitting", {"main"}, "main", true, true, AfterClose::end_run, {}},
-        CloseCase{"one_of_two_while_quitting", {"main", "splash"}, "main", true, true, AfterClose::close_the_rest,
+        CloseCase{"one_of_two_while_quitting",
+                  {"main", "splash"},
+                  "main",
+                  true,
+                  true,
+                  AfterClose::close_the_rest,
                   {"splash"}},
         CloseCase{"unknown_label", {"main"}, "other", false, false, AfterClose::keep_running, {"main"}},
-        CloseCase{"unknown_label_while_quitting", {"main"}, "other", true, false, AfterClose::close_the_rest,
+        CloseCase{"unknown_label_while_quitting",
+                  {"main"},
+                  "other",
+                  true,
+                  false,
+                  AfterClose::close_the_rest,
                   {"main"}},
         CloseCase{"unknown_label_with_none_open", {}, "main", false, false, AfterClose::end_run, {}}),
     [](const auto& info) { return std::string(info.param.name); });
