@@ -1,6 +1,6 @@
 #include "shell/reveal.hpp"
 
-#include "shell/windows.hpp"
+#include "shell/window_labels.hpp"
 
 namespace shell {
 

@@ -53,13 +53,10 @@ toolkit::SetupHook setup_hook(url::Url start_url, std::optional<std::string> sta
                                                    desktop_platform());
 
         // The script and callbacks are part of the description, so they are in place for the first navigation.
-        if (auto main = app.create_window(
-                main_window(start_url, std::move(marker), std::move(policy_origin), std::move(handoff_app)));
-            !main) {
-            return base::forward_error(std::move(main));
-        }
-
-        if (auto main = app.find_window(MAIN_LABEL)) paint_and_follow(std::move(*main));
+        auto main = app.create_window(
+            main_window(start_url, std::move(marker), std::move(policy_origin), std::move(handoff_app)));
+        if (!main) return base::forward_error(std::move(main));
+        paint_and_follow(std::move(*main));
 
         // Only now, so the timeout counts from the end of window creation.
         if (const std::error_code refused = start_timer(app)) {

@@ -8,6 +8,7 @@
 #include "shell/navigation_policy.hpp"
 #include "shell/new_window_handoff.hpp"
 #include "shell/reveal.hpp"
+#include "shell/window_labels.hpp"
 #include "shell/window_state_report.hpp"
 
 namespace shell {

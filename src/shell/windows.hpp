@@ -1,18 +1,14 @@
 #pragma once
-// The shell's two windows, reached by label everywhere else.
+// The descriptions of the shell's two windows (their labels: window_labels.hpp).
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "toolkit/app.hpp"
 #include "toolkit/window_description.hpp"
 #include "url/url.hpp"
 
 namespace shell {
-
-inline constexpr std::string_view MAIN_LABEL = "main";
-inline constexpr std::string_view SPLASH_LABEL = "splash";
 
 // The boot window: small, frameless, transparent, centred, shown at once with the packaged boot document.
 toolkit::WindowDescription splash_window();

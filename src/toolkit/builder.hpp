@@ -61,10 +61,10 @@ private:
     BuilderConfig config_;
 };
 
-// Implemented by the one backend linked into the program.
+// Defined by the entry point of the program's backend (<backend>/entry), the one its CMake target links.
 Result<App> create_app(BuilderConfig config, Context context);
 
-// Inline so that the reference to create_app comes from the caller, ahead of the backend on the link line.
+// Inline, so that a program or test that builds no app needs no entry point.
 inline Result<App> Builder::build(Context context) && { return create_app(std::move(config_), std::move(context)); }
 
 }  // namespace toolkit

@@ -23,10 +23,11 @@ struct InstanceClaim {
     std::optional<std::string> gave_up_waiting;
 };
 
-// Implemented by the one backend linked into the program. Main thread, once, before the build. The first
-// process keeps the claim until it ends, a crash included; when it is first, a later launch's request reaches
-// its event loop and brings its shown windows to the front (the hidden ones stay hidden). On GTK, a launch
-// that comes while the first is quitting waits for it to end, for a bounded time, and is then first.
+// Defined by the entry point of the program's backend (<backend>/entry). Main thread, once, before the build.
+// The first process keeps the claim until it ends, a crash included; when it is first, a later launch's
+// request reaches its event loop and brings its shown windows to the front (the hidden ones stay hidden). On
+// GTK, a launch that comes while the first is quitting waits for it to end, for a bounded time, and is then
+// first.
 InstanceClaim claim_instance(const Context& context);
 
 }  // namespace toolkit

@@ -12,16 +12,14 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from boot_reveal import wait_revealed  # noqa: E402
 from harness.case import ShellTestCase, main  # noqa: E402
 from harness.listener import LoopbackListener  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.shell import shell_env  # noqa: E402
-from harness.waiting import wait_for  # noqa: E402
-from product import BOOT_TIMEOUT, EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
+from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT  # noqa: E402
 
 NAVIGATIONS = 40
-BEFORE_THE_TIMER = BOOT_TIMEOUT - 3  # a bound that tells a load's reveal from the timer's
-AFTER_THE_TIMER = BOOT_TIMEOUT + 25
 
 
 def navigating_page(other_origin):
@@ -64,12 +62,6 @@ class ResettingServer:
 
 
 class FaultsTest(ShellTestCase):
-    def revealed(self, by):
-        main_window = self.windows.wait_window(BEFORE_THE_TIMER if by == "finished" else AFTER_THE_TIMER,
-                                               viewable=True, **MAIN)
-        wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
-        return main_window
-
     def launch_with_stderr(self, url, stderr, close_stderr=False):
         """The binary with the harness's environment and debug mode on, but stderr as given."""
         env = shell_env(self.display, self.profile, url=url, debug="1")
@@ -94,7 +86,7 @@ class FaultsTest(ShellTestCase):
         other.add("/frame", page(body="other host"))
         service.add("/", navigating_page(other.url("").rstrip("/")))
         process = self.launch_with_stderr(service.url("/"), stderr, close_stderr)
-        main_window = self.revealed(by="finished")
+        main_window = wait_revealed(self, by="finished")
         service.wait_report({"done": True}, LAUNCH_TIMEOUT)
         self.assertGreaterEqual(len(other.requests_for("/frame")), NAVIGATIONS)
         self.assertIsNone(process.poll(), "the shell runs on")
@@ -118,7 +110,7 @@ class FaultsTest(ShellTestCase):
 
     def service_fault(self, url, by):
         shell = self.launch(url)
-        main_window = self.revealed(by=by)
+        main_window = wait_revealed(self, by, shell.started)
         self.assertTrue(shell.running())
         self.assertEqual(shell.diagnostics(), [])
         self.windows.request_close(main_window.id)

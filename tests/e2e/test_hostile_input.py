@@ -18,22 +18,19 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from boot_reveal import BEFORE_THE_TIMER, wait_revealed  # noqa: E402
 from harness.case import ShellTestCase, main  # noqa: E402
 from harness.listener import LoopbackListener  # noqa: E402
 from harness.pages import page  # noqa: E402
 from harness.shell import DIAGNOSTIC_PREFIX  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
-from product import (BOOT_TIMEOUT, DEFAULT_START_AUTHORITY, DEFAULT_START_URL, EVENT_TIMEOUT,  # noqa: E402
-                     LAUNCH_TIMEOUT, MAIN, MARKER, SPLASH)
+from product import (DEFAULT_START_AUTHORITY, DEFAULT_START_URL, EVENT_TIMEOUT, LAUNCH_TIMEOUT,  # noqa: E402
+                     MAIN, MARKER)
 
 # Linux caps one environment string ("NAME=value" and its NUL) at MAX_ARG_STRLEN, 32 pages of 4 KiB:
 # execve refuses 1 MiB with E2BIG, so the long case uses the longest value the kernel accepts.
 MAX_ARG_STRLEN = 32 * 4096
 LONGEST_VALUE = MAX_ARG_STRLEN - len("MARBLECK_DESKTOP_URL=") - 1
-
-# A finished load reveals main at once; this bound only tells that apart from the boot timer.
-BEFORE_THE_TIMER = BOOT_TIMEOUT - 3
-AFTER_THE_TIMER = BOOT_TIMEOUT + 25
 
 # What a page reports about itself: the marker, its origin, and the native channels it can reach.
 PROBE_JS = """
@@ -115,9 +112,7 @@ class HostileStartUrlTest(ShellTestCase):
 
     def revealed(self, shell, by):
         """Wait for main to be revealed (by "finished" load or by the "timer"); return its window."""
-        main_window = self.windows.wait_window(BEFORE_THE_TIMER if by == "finished" else AFTER_THE_TIMER,
-                                               viewable=True, **MAIN)
-        wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
+        main_window = wait_revealed(self, by, shell.started)
         self.assertEqual([w.id for w in self.windows.find(viewable=True)], [main_window.id],
                          "main alone on screen (no dialog, no second window)")
         self.assertTrue(shell.running(), "the shell runs on after the reveal")

@@ -7,13 +7,13 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "toolkit/app.hpp"
+#include "toolkit/backend/window_registry.hpp"
 #include "toolkit/builder.hpp"
 
 namespace toolkit::cocoa {
@@ -59,8 +59,8 @@ private:
     BuilderConfig config_;
     const Context context_;
     NSMutableArray* kept_ = [NSMutableArray array];
-    // Main thread only. Open windows, hidden ones included.
-    std::map<std::string, std::shared_ptr<CocoaWindow>, std::less<>> windows_;
+    // Main thread only.
+    backend::WindowRegistry<CocoaWindow> windows_;
     // Any thread.
     std::atomic<bool> accepting_tasks_{true};
 };

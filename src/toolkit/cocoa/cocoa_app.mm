@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <utility>
-#include <vector>
 
 #include "toolkit/backend/partial_download.hpp"
 #include "toolkit/cocoa/cocoa_window.hpp"
@@ -40,11 +39,9 @@ NSApplicationTerminateReply CocoaApp::should_terminate() {
     // A second request while the first waits for WebKit: the first one ends the process.
     if (quitting()) return NSTerminateCancel;
     set_quitting(true);
-    std::vector<std::shared_ptr<CocoaWindow>> open;
-    for (const auto& [label, window] : windows_) open.push_back(window);
     // The windows are still whole here, the place to keep their final state. No public WKWebView call runs a
     // page's beforeunload, so they close without asking their pages.
-    for (const auto& window : open) (void)Window(window).close();
+    for (const auto& window : windows_.windows()) (void)Window(window).close();
 
     // The closed windows let go of their web views on the next turn (window_closed), which closes their
     // pages; a round trip to the website data store comes after that. AppKit is answered when it is back,
@@ -75,7 +72,7 @@ void CocoaApp::present_shown_windows() {
     } else {
         [NSApp activateIgnoringOtherApps:YES];
     }
-    for (const auto& [label, window] : windows_) window->present_if_shown();
+    for (const auto& window : windows_.windows()) window->present_if_shown();
 }
 
 void CocoaApp::will_terminate() noexcept {
@@ -85,17 +82,17 @@ void CocoaApp::will_terminate() noexcept {
 }
 
 void CocoaApp::window_closed(const std::string& label) {
-    const auto found = windows_.find(label);
-    if (found == windows_.end()) return;
-    const std::shared_ptr<CocoaWindow> closing = std::move(found->second);
-    windows_.erase(found);
+    const auto removed = windows_.remove(label, quitting());
+    if (!removed.window) return;
+    const std::shared_ptr<CocoaWindow> closing = removed.window;
     // AppKit is still inside -close of that window: the window is let go on a later turn of the loop.
     dispatch_async(dispatch_get_main_queue(), ^{
       (void)closing;
     });
 
-    // While quitting, the termination under way ends the process once WebKit has been waited for.
-    if (!windows_.empty() || quitting()) return;
+    // While quitting, should_terminate has closed every window, and the termination under way ends the
+    // process once WebKit has been waited for.
+    if (removed.next != backend::AfterClose::end_run || quitting()) return;
     // AppKit's own rule (-applicationShouldTerminateAfterLastWindowClosed:) counts only visible windows: it
     // would quit when the boot window closes while the hidden main window is still loading. The toolkit
     // counts its own windows instead, and quits, with status 0, once none is left, unless one was
@@ -127,9 +124,7 @@ void CocoaApp::run_posted(void* posted) {
 }
 
 std::optional<Window> CocoaApp::find_window_impl(std::string_view label) {
-    const auto found = windows_.find(label);
-    if (found == windows_.end()) return std::nullopt;
-    return Window(found->second);
+    return windows_.find(label);
 }
 
 Result<Window> CocoaApp::create_window_impl(WindowDescription description) {
@@ -138,7 +133,7 @@ Result<Window> CocoaApp::create_window_impl(WindowDescription description) {
     if (!created) return base::forward_error(std::move(created));
     std::shared_ptr<CocoaWindow> window = std::move(created).value();
     // Registered before it loads or shows, so anything those report finds it by its label.
-    windows_.emplace(std::move(label), window);
+    windows_.add(std::move(label), window);
     window->start();
     return Window(std::move(window));
 }

@@ -7,12 +7,12 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "toolkit/app.hpp"
 #include "toolkit/backend/downloads_per_action.hpp"
 #include "toolkit/backend/drop_guard.hpp"
 #include "toolkit/backend/user_activity.hpp"
+#include "toolkit/backend/window_registry.hpp"
 #include "toolkit/cocoa/window_memory.hpp"
 #include "toolkit/menu.hpp"
 #include "toolkit/window.hpp"
@@ -92,7 +92,7 @@ private:
     std::shared_ptr<CocoaApp> app_;
     const std::string label_;
     WindowDescription description_;
-    std::vector<WindowListener> listeners_;
+    backend::WindowListeners listeners_;
     bool alive_ = true;
 
     NSWindow* window_ = nil;

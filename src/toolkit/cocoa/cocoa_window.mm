@@ -213,9 +213,7 @@ void CocoaWindow::perform_page_command(StandardAction action) {
 }
 
 void CocoaWindow::deliver(const WindowEvent& event) {
-    // A copy: a listener may add another, or close the window, while the list is walked.
-    const std::vector<WindowListener> listeners = listeners_;
-    for (const auto& listener : listeners) listener(event);
+    listeners_.deliver(event);
 }
 
 void CocoaWindow::native_window_closing() {
@@ -292,7 +290,7 @@ Result<> CocoaWindow::set_background_impl(Rgba colour) {
 }
 
 void CocoaWindow::add_listener_impl(WindowListener listener) {
-    listeners_.push_back(std::move(listener));
+    listeners_.add(std::move(listener));
 }
 
 AppHandle CocoaWindow::app_impl() const {

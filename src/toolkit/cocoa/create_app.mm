@@ -1,18 +1,19 @@
-// toolkit::create_app for the macOS backend.
+// The macOS backend's application: NSApplication with its delegate, and the application menu.
+
+#include "toolkit/cocoa/create_app.hpp"
 
 #import <AppKit/AppKit.h>
 
 #include <memory>
 #include <utility>
 
-#include "toolkit/builder.hpp"
 #include "toolkit/cocoa/app_delegate.h"
 #include "toolkit/cocoa/application_menu.hpp"
 #include "toolkit/cocoa/cocoa_app.hpp"
 
 namespace toolkit {
 
-Result<App> create_app(BuilderConfig config, Context context) {
+Result<App> cocoa::create_app(BuilderConfig config, Context context) {
     // AppKit runs its event loop, and creates its windows, on the main thread only.
     if (![NSThread isMainThread]) return fail("the application can only be built on the main thread");
     @autoreleasepool {

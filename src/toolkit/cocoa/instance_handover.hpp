@@ -5,7 +5,12 @@
 
 #include <functional>
 
+#include "toolkit/instance.hpp"
+
 namespace toolkit::cocoa {
+
+// toolkit::claim_instance on macOS (see entry.mm).
+InstanceClaim claim_instance(const Context& context);
 
 // Who answers a later launch's request, on the main thread. Until one is set, requests do nothing.
 void set_instance_presenter(std::function<void()> presenter);

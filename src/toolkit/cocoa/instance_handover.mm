@@ -96,7 +96,7 @@ void set_instance_presenter(std::function<void()> presenter) {
 
 namespace toolkit {
 
-InstanceClaim claim_instance(const Context& context) {
+InstanceClaim cocoa::claim_instance(const Context& context) {
     @autoreleasepool {
         NSString* identifier = cocoa::data_identifier(context);
         const auto folder = cocoa::lock_folder(identifier);

@@ -20,7 +20,7 @@ void set_launch(Launch launch) { next_launch() = std::move(launch); }
 
 }  // namespace fake
 
-Result<App> create_app(BuilderConfig config, Context context) {
+Result<App> fake::create_app(BuilderConfig config, Context context) {
     const fake::Launch& launch = fake::next_launch();
     if (launch.build_error) return fail(*launch.build_error);
     if (launch.unsandboxed && config.unsandboxed) config.unsandboxed(*launch.unsandboxed);
@@ -29,7 +29,7 @@ Result<App> create_app(BuilderConfig config, Context context) {
     return App(app);
 }
 
-InstanceClaim claim_instance(const Context&) {
+InstanceClaim fake::claim_instance(const Context&) {
     const fake::Launch& launch = fake::next_launch();
     if (launch.still_quitting) return {false, {}, std::nullopt, *launch.still_quitting};
     if (!launch.already_running) return {};

@@ -1,6 +1,5 @@
 #include "toolkit/fake/fake_app.hpp"
 
-#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -25,10 +24,10 @@ void FakeApp::release_windows_and_tasks() {
         std::lock_guard lock(mutex_);
         tasks.swap(tasks_);
     }
-    for (auto* windows : {&open_, &closed_}) {
-        for (auto& [label, window] : *windows) window->drop_callbacks();
-        windows->clear();
-    }
+    for (const auto& window : open_.windows()) window->drop_callbacks();
+    open_ = {};
+    for (auto& [label, window] : closed_) window->drop_callbacks();
+    closed_.clear();
 }
 
 FakeApp::FakeApp(BuilderConfig config, Context context)
@@ -49,8 +48,6 @@ void FakeApp::stop_accepting_posts(std::string description) {
     post_fault_ = std::move(description);
 }
 
-void FakeApp::hide_from_find(std::string label) { hidden_.push_back(std::move(label)); }
-
 std::vector<std::string> FakeApp::log() const {
     std::lock_guard lock(mutex_);
     return log_;
@@ -59,7 +56,7 @@ std::vector<std::string> FakeApp::log() const {
 std::vector<std::string> FakeApp::opened_urls() const { return opened_urls_; }
 
 std::shared_ptr<FakeWindow> FakeApp::window(std::string_view label) const {
-    if (auto open = open_.find(label); open != open_.end()) return open->second;
+    if (auto open = open_.get(label)) return open;
     if (auto closed = closed_.find(label); closed != closed_.end()) return closed->second;
     return nullptr;
 }
@@ -98,12 +95,10 @@ std::optional<Error> FakeApp::window_fault(const std::string& label, WindowOpera
 }
 
 void FakeApp::closed(const std::string& label) {
-    auto open = open_.find(label);
-    if (open == open_.end()) return;
-    std::shared_ptr<FakeWindow> window = std::move(open->second);
-    open_.erase(open);
-    closed_[label] = window;
-    window->destroy();
+    const auto removed = open_.remove(label, quitting());
+    if (!removed.window) return;
+    closed_[label] = removed.window;
+    removed.window->destroy();
 }
 
 Result<> FakeApp::post_impl(Task task) {
@@ -120,10 +115,7 @@ Result<> FakeApp::post_impl(Task task) {
 
 std::optional<Window> FakeApp::find_window_impl(std::string_view label) {
     record("find " + std::string(label));
-    if (std::find(hidden_.begin(), hidden_.end(), label) != hidden_.end()) return std::nullopt;
-    auto open = open_.find(label);
-    if (open == open_.end()) return std::nullopt;
-    return Window(open->second);
+    return open_.find(label);
 }
 
 Result<Window> FakeApp::create_window_impl(WindowDescription description) {
@@ -135,7 +127,7 @@ Result<Window> FakeApp::create_window_impl(WindowDescription description) {
     auto window = std::make_shared<FakeWindow>(weak_from_this(), std::move(description));
     window->set_appearance(system_appearance_);
     closed_.erase(label);
-    open_[label] = window;
+    open_.add(label, window);
     return Window(window);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "toolkit/app.hpp"
+#include "toolkit/backend/window_registry.hpp"
 #include "toolkit/builder.hpp"
 #include "toolkit/fake/fake_window.hpp"
 
@@ -44,15 +45,13 @@ public:
     // As when the user quits: AppHandle::quitting() answers true from now on.
     void begin_quitting() noexcept { set_quitting(true); }
     using AppBackend::quitting;
-    // find_window answers nothing for the label, whether or not the window exists.
-    void hide_from_find(std::string label);
     // The appearance that windows created from now on report until a test changes theirs.
     void set_system_appearance(Appearance appearance) noexcept { system_appearance_ = appearance; }
 
     // Inspection.
     std::vector<std::string> log() const;
     std::vector<std::string> opened_urls() const;
-    // The open window with the label, or the last one closed, even when hidden from find_window.
+    // The open window with the label, or the last one closed.
     std::shared_ptr<FakeWindow> window(std::string_view label) const;
     std::size_t open_window_count() const;
 
@@ -82,11 +81,10 @@ private:
     Context context_;
 
     // Main-thread state.
-    std::map<std::string, std::shared_ptr<FakeWindow>, std::less<>> open_;
+    backend::WindowRegistry<FakeWindow> open_;
     std::map<std::string, std::shared_ptr<FakeWindow>, std::less<>> closed_;
     std::map<std::string, std::string, std::less<>> create_faults_;
     std::map<std::pair<std::string, WindowOperation>, std::string> window_faults_;
-    std::vector<std::string> hidden_;
     std::optional<std::string> open_url_fault_;
     Appearance system_appearance_ = Appearance::light;
     std::vector<std::string> opened_urls_;

@@ -43,9 +43,7 @@ bool FakeWindow::fire_page_load(PageLoad kind, const url::Url& document) {
 }
 
 void FakeWindow::fire_event(const WindowEvent& event) {
-    // A listener may add another; it sees the next event, not this one.
-    const std::vector<WindowListener> listeners = listeners_;
-    for (const WindowListener& listener : listeners) listener(event);
+    listeners_.deliver(event);
 }
 
 void FakeWindow::fail_load(const url::Url& target, backend::LoadError error) {
@@ -129,7 +127,7 @@ Result<> FakeWindow::set_background_impl(Rgba colour) {
 
 void FakeWindow::add_listener_impl(WindowListener listener) {
     app()->record("listen " + description_.label);
-    listeners_.push_back(std::move(listener));
+    listeners_.add(std::move(listener));
 }
 
 AppHandle FakeWindow::app_impl() const { return AppHandle(app()); }

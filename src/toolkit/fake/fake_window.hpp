@@ -4,11 +4,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "toolkit/app.hpp"
 #include "toolkit/backend/load_error.hpp"
 #include "toolkit/backend/page_recovery.hpp"
+#include "toolkit/backend/window_registry.hpp"
 #include "toolkit/window.hpp"
 #include "toolkit/window_description.hpp"
 
@@ -64,7 +64,7 @@ private:
 
     std::weak_ptr<FakeApp> app_;
     WindowDescription description_;
-    std::vector<WindowListener> listeners_;
+    backend::WindowListeners listeners_;
     Appearance appearance_ = Appearance::light;
     std::optional<Rgba> background_;
     bool visible_;

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "toolkit/builder.hpp"
+#include "toolkit/instance.hpp"
+
 namespace toolkit::fake {
 
 class FakeApp;
@@ -26,5 +29,10 @@ struct Launch {
 
 // Applies to every later create_app call in this process.
 void set_launch(Launch launch);
+
+// toolkit::create_app and toolkit::claim_instance in a test program that links toolkit_fake_entry, as the
+// launch set last shapes them.
+Result<App> create_app(BuilderConfig config, Context context);
+InstanceClaim claim_instance(const Context& context);
 
 }  // namespace toolkit::fake

@@ -1,3 +1,5 @@
+#include "toolkit/gtk/create_app.hpp"
+
 #include <gtk/gtk.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -6,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "toolkit/builder.hpp"
 #include "toolkit/gtk/gtk_app.hpp"
 #include "toolkit/gtk/local_scheme.hpp"
 #include "toolkit/gtk/web_context.hpp"
@@ -20,7 +21,7 @@ bool on_main_thread() { return gettid() == getpid(); }
 
 }  // namespace
 
-Result<App> create_app(BuilderConfig config, Context context) {
+Result<App> gtk::create_app(BuilderConfig config, Context context) {
     if (!on_main_thread()) return fail("the application must be built on the process's main thread");
     // Started first, so that it runs while GTK starts.
     gtk::SandboxProbe sandbox = gtk::SandboxProbe::start();

@@ -58,9 +58,7 @@ Result<> GtkApp::post_impl(Task task) {
 }
 
 std::optional<Window> GtkApp::find_window_impl(std::string_view label) {
-    const auto found = windows_.find(label);
-    if (found == windows_.end()) return std::nullopt;
-    return Window(found->second);
+    return windows_.find(label);
 }
 
 Result<Window> GtkApp::create_window_impl(WindowDescription description) {
@@ -68,23 +66,27 @@ Result<Window> GtkApp::create_window_impl(WindowDescription description) {
     auto created = WebWindow::create(shared_from_this(), web_context_.get(), std::move(description));
     if (!created) return base::forward_error(std::move(created));
     std::shared_ptr<WebWindow> window = std::move(created).value();
-    windows_.emplace(std::move(label), window);
+    windows_.add(std::move(label), window);
     return Window(std::move(window));
 }
 
 Result<> GtkApp::open_url_externally_impl(std::string_view url) { return open_uri_with_default_handler(url); }
 
 void GtkApp::window_destroyed(const std::string& label) {
-    windows_.erase(label);
-    if (windows_.empty()) {
-        end_event_loop();
-    } else if (quitting()) {
-        close_windows_for_quit();
+    switch (windows_.remove(label, quitting()).next) {
+        case backend::AfterClose::end_run:
+            end_event_loop();
+            break;
+        case backend::AfterClose::close_the_rest:
+            close_windows_for_quit();
+            break;
+        case backend::AfterClose::keep_running:
+            break;
     }
 }
 
 void GtkApp::window_close_requested(const std::string& label) {
-    if (windows_.size() == 1 && windows_.contains(label)) set_quitting(true);
+    if (windows_.is_last(label)) set_quitting(true);
 }
 
 void GtkApp::window_kept_open() { set_quitting(false); }
@@ -107,7 +109,7 @@ void GtkApp::quit_on_signal() {
 // page that keeps the application open keeps it as it was.
 void GtkApp::close_windows_for_quit() {
     std::vector<std::shared_ptr<WebWindow>> pages, documents;
-    for (const auto& [label, window] : windows_) {
+    for (const auto& window : windows_.windows()) {
         (window->asks_page_before_closing() ? pages : documents).push_back(window);
     }
     for (const auto& window : pages.empty() ? documents : pages) (void)Window(window).close();
@@ -122,7 +124,7 @@ void GtkApp::end_event_loop() {
 bool GtkApp::present_shown_windows(const std::string& activation_token) {
     if (quitting()) return false;
     bool token_used = false;
-    for (const auto& [label, window] : windows_) {
+    for (const auto& window : windows_.windows()) {
         GtkWindow* native = window->native_window();
         if (native == nullptr || !gtk_widget_get_visible(GTK_WIDGET(native))) continue;
         if (!activation_token.empty()) {
@@ -168,10 +170,7 @@ void GtkApp::run_impl() {
 }
 
 void GtkApp::appearance_changed(Appearance now) {
-    std::vector<std::shared_ptr<WebWindow>> windows;
-    windows.reserve(windows_.size());
-    for (const auto& [label, window] : windows_) windows.push_back(window);
-    for (const auto& window : windows) window->raise(AppearanceChanged{now});
+    for (const auto& window : windows_.windows()) window->raise(AppearanceChanged{now});
 }
 
 }  // namespace toolkit::gtk

@@ -4,15 +4,15 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "toolkit/app.hpp"
+#include "toolkit/backend/window_registry.hpp"
 #include "toolkit/builder.hpp"
+#include "toolkit/gtk/app_menu.hpp"
 #include "toolkit/gtk/appearance.hpp"
 #include "toolkit/gtk/gobject_ptr.hpp"
-#include "toolkit/gtk/menu_bar.hpp"
 
 namespace toolkit::gtk {
 
@@ -65,7 +65,7 @@ private:
     BuilderConfig config_;
     const Context context_;
     GObjectPtr<WebKitWebContext> web_context_;
-    std::map<std::string, std::shared_ptr<WebWindow>, std::less<>> windows_;  // open windows, hidden ones too
+    backend::WindowRegistry<WebWindow> windows_;
     std::atomic<bool> accepting_tasks_{true};
     SystemAppearance appearance_;
     std::unique_ptr<AppMenu> menu_;

@@ -196,7 +196,7 @@ void set_instance_presenter(std::function<bool(const std::string& activation_tok
 
 namespace toolkit {
 
-InstanceClaim claim_instance(const Context& context) {
+InstanceClaim gtk::claim_instance(const Context& context) {
     // Without a usable folder there is nothing to share, and the build reports why.
     const auto folder = gtk::website_data_directory(context.package_name);
     if (!folder) return {};

@@ -5,7 +5,13 @@
 #include <functional>
 #include <string>
 
+#include "toolkit/instance.hpp"
+
 namespace toolkit::gtk {
+
+// toolkit::claim_instance on GTK (see entry.cpp). On GTK, a launch that comes while the first is quitting
+// waits for it to end, for a bounded time, and is then first.
+InstanceClaim claim_instance(const Context& context);
 
 // Who answers a later launch's request, on the main thread: given the launch's activation token (its
 // XDG_ACTIVATION_TOKEN, else its DESKTOP_STARTUP_ID; empty when it had neither, or one that is not a

@@ -180,9 +180,7 @@ void WebWindow::save_state() {
 }
 
 void WebWindow::raise(const WindowEvent& event) {
-    // A copy: a listener may add listeners, or the event may be the window's last.
-    const auto listeners = listeners_;
-    for (const auto& listener : listeners) (*listener)(event);
+    listeners_.deliver(event);
 }
 
 Result<> WebWindow::show_impl() {
@@ -246,7 +244,7 @@ Result<> WebWindow::set_background_impl(Rgba colour) {
 }
 
 void WebWindow::add_listener_impl(WindowListener listener) {
-    listeners_.push_back(std::make_shared<WindowListener>(std::move(listener)));
+    listeners_.add(std::move(listener));
 }
 
 AppHandle WebWindow::app_impl() const { return AppHandle(app_); }

@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "toolkit/backend/window_registry.hpp"
 #include "toolkit/gtk/downloads.hpp"
 #include "toolkit/gtk/gobject_ptr.hpp"
 #include "toolkit/gtk/load_recovery.hpp"
@@ -76,7 +76,7 @@ private:
 
     std::shared_ptr<GtkApp> app_;
     const std::string label_;
-    std::vector<std::shared_ptr<WindowListener>> listeners_;
+    backend::WindowListeners listeners_;
     std::optional<Size> last_size_;
     bool asks_page_ = false;
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstddef>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,142 +19,106 @@ using toolkit::StandardAction;
 using toolkit::MenuPlatform;
 using toolkit::NamedKey;
 
-// One row per displayed entry: its stored title ("—" for a separator), action, shown shortcut and the
-// further keys that do the same.
-struct Entry {
-    std::string title;
-    std::optional<StandardAction> action;
-    std::optional<Shortcut> shortcut;
-    std::vector<Shortcut> alternatives = {};
-    friend bool operator==(const Entry&, const Entry&) = default;
-};
-
-std::vector<Entry> entries(const toolkit::Menu& menu) {
-    std::vector<Entry> out;
-    for (const auto& item : menu.items) {
-        out.push_back(item.is_separator() ? Entry{"—", std::nullopt, std::nullopt}
-                                          : Entry{item.title, item.action, item.shortcut, item.alternatives});
+// Names for the rendering, one a line.
+// clang-format off
+const char* action_name(StandardAction action) {
+    switch (action) {
+        case StandardAction::about: return "about";
+        case StandardAction::services: return "services";
+        case StandardAction::hide: return "hide";
+        case StandardAction::hide_others: return "hide_others";
+        case StandardAction::quit: return "quit";
+        case StandardAction::close_window: return "close_window";
+        case StandardAction::undo: return "undo";
+        case StandardAction::redo: return "redo";
+        case StandardAction::cut: return "cut";
+        case StandardAction::copy: return "copy";
+        case StandardAction::paste: return "paste";
+        case StandardAction::select_all: return "select_all";
+        case StandardAction::toggle_full_screen: return "toggle_full_screen";
+        case StandardAction::minimize: return "minimize";
+        case StandardAction::zoom: return "zoom";
+        case StandardAction::print: return "print";
+        case StandardAction::find: return "find";
+        case StandardAction::find_next: return "find_next";
+        case StandardAction::find_previous: return "find_previous";
+        case StandardAction::reload: return "reload";
+        case StandardAction::force_reload: return "force_reload";
+        case StandardAction::zoom_in: return "zoom_in";
+        case StandardAction::zoom_out: return "zoom_out";
+        case StandardAction::actual_size: return "actual_size";
+        case StandardAction::back: return "back";
+        case StandardAction::forward: return "forward";
     }
-    return out;
+    return "?";
 }
 
-void PrintTo(const Shortcut& shortcut, std::ostream* out) {
-    *out << (shortcut.primary ? "primary+" : "") << (shortcut.shift ? "shift+" : "")
-         << (shortcut.option ? "option+" : "") << (shortcut.control ? "control+" : "");
-    if (shortcut.named != NamedKey::none) {
-        *out << "named " << static_cast<int>(shortcut.named);
-    } else {
-        *out << shortcut.key;
+const char* role_name(MenuRole role) {
+    switch (role) {
+        case MenuRole::application: return "application";
+        case MenuRole::file: return "file";
+        case MenuRole::edit: return "edit";
+        case MenuRole::view: return "view";
+        case MenuRole::go: return "go";
+        case MenuRole::window: return "window";
+        case MenuRole::help: return "help";
     }
+    return "?";
 }
 
-void PrintTo(const Entry& entry, std::ostream* out) {
-    *out << '"' << entry.title << '"';
-    if (entry.shortcut) {
-        *out << " key ";
-        PrintTo(*entry.shortcut, out);
+std::string key_text(const Shortcut& shortcut) {
+    std::string text;
+    if (shortcut.primary) text += "Primary+";
+    if (shortcut.control) text += "Control+";
+    if (shortcut.option) text += "Option+";
+    if (shortcut.shift) text += "Shift+";
+    switch (shortcut.named) {
+        case NamedKey::none: return text + shortcut.key;
+        case NamedKey::f3: return text + "F3";
+        case NamedKey::f5: return text + "F5";
+        case NamedKey::f11: return text + "F11";
+        case NamedKey::left: return text + "Left";
+        case NamedKey::right: return text + "Right";
     }
-    for (const auto& alternative : entry.alternatives) {
-        *out << " or ";
-        PrintTo(alternative, out);
+    return text + "?";
+}
+
+// clang-format on
+
+// The whole bar as text: a line per menu (stored title and role), then one per item (stored title, action,
+// the key it shows, and after "or" the further keys), "----" for a separator.
+std::string rendering(const toolkit::MenuBar& bar) {
+    std::string text;
+    for (const auto& menu : bar.menus) {
+        text += menu.title + " [" + role_name(menu.role) + "]\n";
+        for (const auto& item : menu.items) {
+            if (item.is_separator()) {
+                text += "    ----\n";
+                continue;
+            }
+            text += "    " + item.title + " = " + action_name(*item.action);
+            if (item.shortcut) text += " " + key_text(*item.shortcut);
+            for (const auto& alternative : item.alternatives) text += " or " + key_text(alternative);
+            text += "\n";
+        }
     }
+    return text;
 }
 
-const Entry separator{"—", std::nullopt, std::nullopt};
-Shortcut primary(char key) {
-    return Shortcut{key};
-}
-Shortcut primary_shift(char key) {
-    return Shortcut{key, true};
-}
-Shortcut bare(NamedKey key) {
-    return Shortcut{'\0', false, false, false, false, key};
-}
-Shortcut with_shift(NamedKey key) {
-    return Shortcut{'\0', true, false, false, false, key};
-}
-Shortcut with_option(NamedKey key) {
-    return Shortcut{'\0', false, true, false, false, key};
+std::string golden() {
+    std::ifstream file(MENU_GOLDEN);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
-std::vector<std::pair<std::string, MenuRole>> menus_of(const toolkit::MenuBar& bar) {
-    std::vector<std::pair<std::string, MenuRole>> menus;
-    for (const auto& menu : bar.menus) menus.emplace_back(menu.title, menu.role);
-    return menus;
-}
-
-TEST(DefaultMenu, MenusInOrderWithTheirRoles) {
-    const auto bar = toolkit::default_menu("Marbleck", MenuPlatform::macos);
-    EXPECT_EQ(menus_of(bar),
-              (std::vector<std::pair<std::string, MenuRole>>{{"Marbleck", MenuRole::application},
-                                                             {"File", MenuRole::file},
-                                                             {"Edit", MenuRole::edit},
-                                                             {"View", MenuRole::view},
-                                                             {"History", MenuRole::go},
-                                                             {"Window", MenuRole::window},
-                                                             {"Help", MenuRole::help}}));
-}
-
-TEST(DefaultMenu, ApplicationMenuHoldsExactlyItsEightEntries) {
-    const auto bar = toolkit::default_menu("Marbleck", MenuPlatform::macos);
-    EXPECT_EQ(entries(bar.menus.at(0)),
-              (std::vector<Entry>{
-                  {"About Marbleck", StandardAction::about, std::nullopt},
-                  separator,
-                  {"Services", StandardAction::services, std::nullopt},
-                  separator,
-                  {"Hide Marbleck", StandardAction::hide, primary('h')},
-                  {"Hide Others", StandardAction::hide_others, Shortcut{'h', false, true, false}},
-                  separator,
-                  {"Quit Marbleck", StandardAction::quit, primary('q')},
-              }));
-}
-
-// The system's entries stay first and as they are; the page commands follow them.
-TEST(DefaultMenu, FileEditViewHistoryWindowAndHelp) {
-    const auto bar = toolkit::default_menu("Marbleck", MenuPlatform::macos);
-    EXPECT_EQ(entries(bar.menus.at(1)), (std::vector<Entry>{
-                                            {"C&lose Window", StandardAction::close_window, primary('w')},
-                                            separator,
-                                            {"Print\u2026", StandardAction::print, primary('p')},
-                                        }));
-    EXPECT_EQ(entries(bar.menus.at(2)),
-              (std::vector<Entry>{
-                  {"Undo", StandardAction::undo, primary('z')},
-                  {"Redo", StandardAction::redo, Shortcut{'z', true, false, false}},
-                  separator,
-                  {"Cu&t", StandardAction::cut, primary('x')},
-                  {"&Copy", StandardAction::copy, primary('c')},
-                  {"&Paste", StandardAction::paste, primary('v')},
-                  {"Select &All", StandardAction::select_all, primary('a')},
-                  separator,
-                  {"Find\u2026", StandardAction::find, primary('f')},
-                  {"Find Next", StandardAction::find_next, primary('g')},
-                  {"Find Previous", StandardAction::find_previous, primary_shift('g')},
-              }));
-    EXPECT_EQ(
-        entries(bar.menus.at(3)),
-        (std::vector<Entry>{
-            {"Toggle Full Screen", StandardAction::toggle_full_screen, Shortcut{'f', false, false, true}},
-            separator,
-            {"Reload", StandardAction::reload, primary('r')},
-            {"Force Reload", StandardAction::force_reload, primary_shift('r')},
-            separator,
-            {"Actual Size", StandardAction::actual_size, primary('0')},
-            {"Zoom In", StandardAction::zoom_in, primary('+'), {primary('=')}},
-            {"Zoom Out", StandardAction::zoom_out, primary('-')},
-        }));
-    EXPECT_EQ(entries(bar.menus.at(4)), (std::vector<Entry>{
-                                            {"Back", StandardAction::back, primary('[')},
-                                            {"Forward", StandardAction::forward, primary(']')},
-                                        }));
-    EXPECT_EQ(entries(bar.menus.at(5)), (std::vector<Entry>{
-                                            {"&Minimize", StandardAction::minimize, primary('m')},
-                                            {"Zoom", StandardAction::zoom, std::nullopt},
-                                            separator,
-                                            {"C&lose Window", StandardAction::close_window, primary('w')},
-                                        }));
-    EXPECT_TRUE(bar.menus.at(6).items.empty());
+// The one place that spells the default menus out: a change to them is a change to default_menu.golden.
+TEST(DefaultMenu, BothPlatformsRenderAsTheGolden) {
+    const std::string rendered =
+        "macOS:\n" + rendering(toolkit::default_menu("Marbleck", MenuPlatform::macos)) + "\nLinux:\n" +
+        rendering(toolkit::default_menu("Marbleck", MenuPlatform::linux_desktop));
+    ASSERT_FALSE(golden().empty()) << "cannot read " << MENU_GOLDEN;
+    EXPECT_EQ(rendered, golden()) << "the menus now render as:\n" << rendered;
 }
 
 // Both platforms keep the same keys from the page.
@@ -169,18 +136,64 @@ TEST(DefaultMenu, OnlyLeavingKeysSkipThePage) {
                                                   StandardAction::back, StandardAction::forward}));
 }
 
-TEST(DefaultMenu, MarkersOnExactlySixTitles) {
-    std::vector<std::string> marked;
-    for (const auto& menu : toolkit::default_menu("Marbleck", MenuPlatform::macos).menus) {
-        if (menu.title.find('&') != std::string::npos) marked.push_back(menu.title);
-        for (const auto& item : menu.items) {
-            if (item.title.find('&') != std::string::npos) marked.push_back(item.title);
+class BothPlatforms : public testing::TestWithParam<MenuPlatform> {};
+
+// Each menu opens onto something, except macOS's Help, which the system fills; a separator only ever stands
+// between two items.
+TEST_P(BothPlatforms, EveryMenuHasItemsAndSeparatorsStandBetweenThem) {
+    for (const auto& menu : toolkit::default_menu("Marbleck", GetParam()).menus) {
+        SCOPED_TRACE(menu.title);
+        if (GetParam() == MenuPlatform::macos && menu.role == MenuRole::help) {
+            EXPECT_TRUE(menu.items.empty());
+            continue;
+        }
+        ASSERT_FALSE(menu.items.empty());
+        EXPECT_FALSE(menu.items.front().is_separator());
+        EXPECT_FALSE(menu.items.back().is_separator());
+        for (std::size_t at = 1; at < menu.items.size(); ++at) {
+            EXPECT_FALSE(menu.items[at - 1].is_separator() && menu.items[at].is_separator()) << at;
         }
     }
-    // "C&lose Window" sits in both File and Window.
-    EXPECT_EQ(marked, (std::vector<std::string>{"C&lose Window", "Cu&t", "&Copy", "&Paste", "Select &All",
-                                                "&Minimize", "C&lose Window"}));
 }
+
+TEST_P(BothPlatforms, EachRoleOnceAndQuitAboutAndCloseWindowReachable) {
+    std::set<MenuRole> roles;
+    std::set<StandardAction> actions;
+    for (const auto& menu : toolkit::default_menu("Marbleck", GetParam()).menus) {
+        EXPECT_TRUE(roles.insert(menu.role).second) << menu.title;
+        for (const auto& item : menu.items) {
+            if (item.action) actions.insert(*item.action);
+        }
+    }
+    for (StandardAction needed : {StandardAction::quit, StandardAction::about, StandardAction::close_window,
+                                  StandardAction::copy, StandardAction::paste}) {
+        EXPECT_TRUE(actions.contains(needed)) << action_name(needed);
+    }
+}
+
+TEST_P(BothPlatforms, NoKeyDoesTwoThings) {
+    std::vector<std::pair<Shortcut, StandardAction>> seen;
+    for (const auto& menu : toolkit::default_menu("Marbleck", GetParam()).menus) {
+        for (const auto& item : menu.items) {
+            std::vector<Shortcut> keys = item.alternatives;
+            if (item.shortcut) keys.push_back(*item.shortcut);
+            for (const auto& key : keys) {
+                for (const auto& [other, action] : seen) {
+                    if (other == key) {
+                        EXPECT_EQ(action, *item.action) << item.title << " takes " << key_text(key);
+                    }
+                }
+                seen.emplace_back(key, *item.action);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, BothPlatforms,
+                         testing::Values(MenuPlatform::macos, MenuPlatform::linux_desktop),
+                         [](const auto& info) {
+                             return std::string(info.param == MenuPlatform::macos ? "macos" : "linux");
+                         });
 
 TEST(DefaultMenu, ProductNameIsPutInAsGiven) {
     const auto bar = toolkit::default_menu("R&D && Co", MenuPlatform::macos);
@@ -189,97 +202,6 @@ TEST(DefaultMenu, ProductNameIsPutInAsGiven) {
     EXPECT_EQ(app.items.at(0).title, "About R&D && Co");
     EXPECT_EQ(app.items.at(4).title, "Hide R&D && Co");
     EXPECT_EQ(app.items.at(7).title, "Quit R&D && Co");
-}
-
-TEST(LinuxMenu, MenusInOrderWithTheirRoles) {
-    const auto bar = toolkit::default_menu("Marbleck", MenuPlatform::linux_desktop);
-    EXPECT_EQ(menus_of(bar),
-              (std::vector<std::pair<std::string, MenuRole>>{{"&Marbleck", MenuRole::application},
-                                                             {"&File", MenuRole::file},
-                                                             {"&Edit", MenuRole::edit},
-                                                             {"&View", MenuRole::view},
-                                                             {"&Go", MenuRole::go},
-                                                             {"&Window", MenuRole::window},
-                                                             {"&Help", MenuRole::help}}));
-}
-
-TEST(LinuxMenu, ApplicationFileAndHelp) {
-    const auto bar = toolkit::default_menu("Marbleck", MenuPlatform::linux_desktop);
-    // No macOS system items; About moves to Help, so that Help opens onto something.
-    EXPECT_EQ(entries(bar.menus.at(0)),
-              (std::vector<Entry>{{"&Quit Marbleck", StandardAction::quit, primary('q')}}));
-    EXPECT_EQ(entries(bar.menus.at(1)), (std::vector<Entry>{
-                                            {"&Print\u2026", StandardAction::print, primary('p')},
-                                            separator,
-                                            {"C&lose Window", StandardAction::close_window, primary('w')},
-                                        }));
-    EXPECT_EQ(entries(bar.menus.at(6)),
-              (std::vector<Entry>{{"&About Marbleck", StandardAction::about, std::nullopt}}));
-}
-
-TEST(LinuxMenu, EditEndsWithFind) {
-    const auto bar = toolkit::default_menu("Marbleck", MenuPlatform::linux_desktop);
-    EXPECT_EQ(
-        entries(bar.menus.at(2)),
-        (std::vector<Entry>{
-            {"&Undo", StandardAction::undo, primary('z')},
-            {"&Redo", StandardAction::redo, Shortcut{'z', true, false, false}},
-            separator,
-            {"Cu&t", StandardAction::cut, primary('x')},
-            {"&Copy", StandardAction::copy, primary('c')},
-            {"&Paste", StandardAction::paste, primary('v')},
-            {"Select &All", StandardAction::select_all, primary('a')},
-            separator,
-            {"&Find", StandardAction::find, primary('f')},
-            {"Find &Next", StandardAction::find_next, primary('g'), {bare(NamedKey::f3)}},
-            {"Find Pre&vious", StandardAction::find_previous, primary_shift('g'), {with_shift(NamedKey::f3)}},
-        }));
-}
-
-TEST(LinuxMenu, ViewGoAndWindow) {
-    const auto bar = toolkit::default_menu("Marbleck", MenuPlatform::linux_desktop);
-    EXPECT_EQ(
-        entries(bar.menus.at(3)),
-        (std::vector<Entry>{
-            {"&Reload", StandardAction::reload, primary('r'), {bare(NamedKey::f5)}},
-            {"&Force Reload", StandardAction::force_reload, primary_shift('r'), {with_shift(NamedKey::f5)}},
-            separator,
-            {"Zoom &In", StandardAction::zoom_in, primary('+'), {primary('=')}},
-            {"Zoom &Out", StandardAction::zoom_out, primary('-')},
-            {"&Actual Size", StandardAction::actual_size, primary('0')},
-            separator,
-            {"&Toggle Full Screen", StandardAction::toggle_full_screen, bare(NamedKey::f11)},
-        }));
-    EXPECT_EQ(entries(bar.menus.at(4)),
-              (std::vector<Entry>{
-                  {"&Back", StandardAction::back, with_option(NamedKey::left)},
-                  {"&Forward", StandardAction::forward, with_option(NamedKey::right)},
-              }));
-    // "Zoom" would read as page zoom here.
-    EXPECT_EQ(entries(bar.menus.at(5)), (std::vector<Entry>{
-                                            {"&Minimize", StandardAction::minimize, primary('m')},
-                                            {"Ma&ximize", StandardAction::zoom, std::nullopt},
-                                            separator,
-                                            {"C&lose Window", StandardAction::close_window, primary('w')},
-                                        }));
-}
-
-TEST(LinuxMenu, NoKeyDoesTwoThings) {
-    std::vector<std::pair<Shortcut, StandardAction>> seen;
-    for (const auto& menu : toolkit::default_menu("Marbleck", MenuPlatform::linux_desktop).menus) {
-        for (const auto& item : menu.items) {
-            std::vector<Shortcut> keys = item.alternatives;
-            if (item.shortcut) keys.push_back(*item.shortcut);
-            for (const auto& key : keys) {
-                for (const auto& [other, action] : seen) {
-                    if (other == key) {
-                        EXPECT_EQ(action, *item.action) << item.title;
-                    }
-                }
-                seen.emplace_back(key, *item.action);
-            }
-        }
-    }
 }
 
 TEST(LinuxMenu, ProductNameIsPutInAsGiven) {

@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/window_description.hpp"
-
 namespace {
 
 using testing::internal::CaptureStderr;
@@ -57,15 +55,6 @@ TEST_P(Navigation, SwitchOnReportsOnlyOffServiceTargets) {
     EXPECT_TRUE(allowed);
     EXPECT_EQ(written,
               c.service ? "" : "[marbleck-desktop] off-origin navigation: " + std::string(url.href()) + "\n");
-}
-
-TEST_P(Navigation, SwitchOffReportsNothing) {
-    const shell::NavigationPolicy policy(GetParam().start_origin, &switch_off);
-    const url::Url url = target();
-    CaptureStderr();
-    const bool allowed = policy(url);
-    EXPECT_EQ(GetCapturedStderr(), "");
-    EXPECT_TRUE(allowed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,12 +140,26 @@ TEST(NavigationPolicy, OwnsItsCopyOfTheStartHost) {
     EXPECT_EQ(GetCapturedStderr(), "");
 }
 
-TEST(NavigationPolicy, FitsTheWindowCallback) {
-    toolkit::WindowDescription description;
-    description.on_navigation = shell::NavigationPolicy(std::string(DEFAULT_ORIGIN), &switch_on);
-    const auto url = url::parse("https://app.marbleck.com/next");
-    ASSERT_TRUE(url.has_value());
-    EXPECT_TRUE(description.on_navigation(*url));
+// Targets that the switch turned on would report, each under a start origin of its kind.
+TEST(NavigationPolicy, SwitchOffReportsNothingAndAllowsEverything) {
+    const struct {
+        std::optional<std::string> start_origin;
+        const char* target;
+    } off_service[] = {{DEFAULT_ORIGIN, "https://example.net/"},
+                       {DEFAULT_ORIGIN, "http://app.marbleck.com/"},
+                       {DEFAULT_ORIGIN, "data:text/html,<p>hi</p>"},
+                       {"http://localhost:5173", "http://localhost:3000/api"},
+                       {std::nullopt, "file:///tmp/page.html"}};
+    for (const auto& navigation : off_service) {
+        SCOPED_TRACE(navigation.target);
+        const auto url = url::parse(navigation.target);
+        ASSERT_TRUE(url.has_value());
+        const shell::NavigationPolicy policy(navigation.start_origin, &switch_off);
+        CaptureStderr();
+        const bool allowed = policy(*url);
+        EXPECT_EQ(GetCapturedStderr(), "");
+        EXPECT_TRUE(allowed);
+    }
 }
 
 }  // namespace

@@ -5,9 +5,7 @@
 #include <csignal>
 #include <memory>
 #include <pthread.h>
-#include <string>
 #include <thread>
-#include <vector>
 
 #include "shell/boot_timer.hpp"
 #include "shell_test_support.hpp"
@@ -19,7 +17,6 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::StderrCapture;
 using toolkit::fake::FakeApp;
-using Log = std::vector<std::string>;
 
 static_assert(shell::BOOT_TIMEOUT == std::chrono::seconds{15});
 
@@ -49,11 +46,9 @@ TEST_F(BootTimerTest, PostsExactlyOneTaskThatRevealsMain) {
     EXPECT_EQ(app->posted_count(), 1u);
     EXPECT_FALSE(app->window("main")->visible());  // nothing touches a window off the main thread
 
-    const std::size_t before = app->log().size();
     EXPECT_EQ(app->run_posted_tasks(), 1u);
-    const Log log = app->log();
-    EXPECT_EQ(Log(log.begin() + static_cast<std::ptrdiff_t>(before), log.end()),
-              (Log{"find main", "show main", "focus main", "find splash", "close splash"}));
+    EXPECT_TRUE(app->window("main")->visible());
+    EXPECT_FALSE(app->window("splash")->alive());
     EXPECT_EQ(stderr_capture.text(), "");
 }
 

@@ -55,7 +55,7 @@ void report_then_close_everything(FakeApp& fake) {
 }
 
 const std::string EXPECTED_REPORT =
-    "calls: post, create splash, create main, find main, appearance main, set_background main #FAFAFA, listen main, "
+    "calls: post, create splash, create main, appearance main, set_background main #FAFAFA, listen main, "
     "find main, show main, focus main, find splash, close splash,\n";
 const std::string EXPECTED_CONTEXT =
     "context: Marbleck " + regex_escaped(MARBLECK_VERSION) +

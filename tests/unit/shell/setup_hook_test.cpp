@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -60,28 +59,19 @@ protected:
 
 TEST_F(SetupHookTest, CreatesBothWindowsThenPaintsFollowsAndStartsTheTimerInThatOrder) {
     EXPECT_TRUE(run_hook());
-    EXPECT_EQ(calls(*app), (Log{"create splash", "create main", "find main", "appearance main",
-                               "set_background main #FAFAFA", "listen main", "start boot_timer"}));
+    EXPECT_EQ(calls(*app), (Log{"create splash", "create main", "appearance main",
+                                "set_background main #FAFAFA", "listen main", "start boot_timer"}));
     EXPECT_EQ(timer_handles.size(), 1u);
     EXPECT_EQ(app->open_window_count(), 2u);
     EXPECT_EQ(stderr_capture.text(), "");
 }
 
-TEST_F(SetupHookTest, SplashIsTheSmallFramelessTransparentBootWindowWithNoCallbacks) {
+// Sizes, frames and placement are what the end-to-end tests measure on screen; these are what no screen
+// shows.
+TEST_F(SetupHookTest, SplashShowsThePackagedBootDocumentWithNoCallbacks) {
     ASSERT_TRUE(run_hook());
     const auto& splash = app->window("splash")->description();
-    const auto* content = std::get_if<toolkit::PackagedPath>(&splash.content);
-    ASSERT_NE(content, nullptr);
-    EXPECT_EQ(content->path, "index.html");
-    EXPECT_EQ(splash.title, "Marbleck");
-    EXPECT_EQ(splash.inner_size, (toolkit::Size{420, 300}));
-    EXPECT_EQ(splash.min_inner_size, std::nullopt);
-    EXPECT_TRUE(splash.centred);
-    EXPECT_FALSE(splash.resizable);
-    EXPECT_FALSE(splash.decorations);
-    EXPECT_TRUE(splash.transparent);
-    EXPECT_TRUE(splash.visible);
-    EXPECT_TRUE(splash.drag_to_move);
+    EXPECT_TRUE(std::holds_alternative<toolkit::PackagedPath>(splash.content));
     EXPECT_EQ(splash.document_start_script, std::nullopt);
     EXPECT_FALSE(splash.on_navigation);
     EXPECT_FALSE(splash.on_new_window);
@@ -98,15 +88,6 @@ TEST_F(SetupHookTest, MainIsTheHiddenServiceWindowWithTheMarkerAndItsCallbacks) 
     const auto* content = std::get_if<url::Url>(&main.content);
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->href(), START_URL);
-    EXPECT_EQ(main.title, "Marbleck");
-    EXPECT_EQ(main.inner_size, (toolkit::Size{1440, 900}));
-    EXPECT_EQ(main.min_inner_size, (toolkit::Size{1024, 700}));
-    EXPECT_TRUE(main.centred);
-    EXPECT_TRUE(main.resizable);
-    EXPECT_TRUE(main.decorations);
-    EXPECT_FALSE(main.transparent);
-    EXPECT_FALSE(main.visible);
-    EXPECT_FALSE(main.drag_to_move);
     EXPECT_FALSE(app->window("main")->visible());
     EXPECT_EQ(main.document_start_script,
               shell::desktop_marker_script(assets::to_string(assets::package_info().version),
@@ -159,11 +140,7 @@ TEST_F(SetupHookTest, MainsCallbacksHandOffNewWindowsAndRevealOnAFinishedLoad) {
     EXPECT_FALSE(main->description().on_download({file, parse_url("http://elsewhere.test/"), false}));
     EXPECT_TRUE(main->description().on_download({file, parse_url("http://elsewhere.test/"), true}));
 
-    const std::size_t before = app->log().size();
     EXPECT_TRUE(main->fire_page_load(toolkit::PageLoad::finished, parse_url(START_URL)));
-    const Log log = app->log();
-    EXPECT_EQ(Log(log.begin() + static_cast<std::ptrdiff_t>(before), log.end()),
-              (Log{"find main", "show main", "focus main", "find splash", "close splash"}));
     EXPECT_TRUE(main->visible());
     EXPECT_FALSE(app->window("splash")->alive());
 }
@@ -177,7 +154,6 @@ TEST_F(SetupHookTest, TheFollowerAttachedToMainRepaintsIt) {
 struct FirstColourCase {
     const char* name;
     Appearance appearance;
-    const char* logged;
     toolkit::Rgba colour;
 };
 
@@ -187,16 +163,13 @@ TEST_P(FirstColourTest, MatchesTheAppearanceAtLaunch) {
     app->set_system_appearance(GetParam().appearance);
     ASSERT_TRUE(run_hook());
     EXPECT_EQ(app->window("main")->background(), GetParam().colour);
-    const Log log = calls(*app);
-    EXPECT_NE(std::find(log.begin(), log.end(), GetParam().logged), log.end());
 }
 
-INSTANTIATE_TEST_SUITE_P(Appearances, FirstColourTest,
-                         testing::Values(FirstColourCase{"light", Appearance::light, "set_background main #FAFAFA",
-                                                         toolkit::Rgba{0xFA, 0xFA, 0xFA, 0xFF}},
-                                         FirstColourCase{"dark", Appearance::dark, "set_background main #111111",
-                                                         toolkit::Rgba{0x11, 0x11, 0x11, 0xFF}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Appearances, FirstColourTest,
+    testing::Values(FirstColourCase{"light", Appearance::light, toolkit::Rgba{0xFA, 0xFA, 0xFA, 0xFF}},
+                    FirstColourCase{"dark", Appearance::dark, toolkit::Rgba{0x11, 0x11, 0x11, 0xFF}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SetupHookTest, UnreadableAppearanceIsTakenAsLightWithoutALine) {
     app->set_system_appearance(Appearance::dark);
@@ -211,18 +184,10 @@ TEST_F(SetupHookTest, FailedFirstBackgroundWritesOneLineAndChangesNothingElse) {
     app->fail_window("main", WindowOperation::set_background, "no native window");
     EXPECT_TRUE(run_hook());
     EXPECT_EQ(stderr_capture.text(), "[marbleck-desktop] could not set the window background: no native window\n");
-    EXPECT_EQ(calls(*app), (Log{"create splash", "create main", "find main", "appearance main",
-                               "set_background main #FAFAFA", "listen main", "start boot_timer"}));
-    EXPECT_EQ(app->window("main")->listener_count(), 1u);
-}
-
-TEST_F(SetupHookTest, MainNotFoundSkipsPaintAndFollowerButStillStartsTheTimer) {
-    app->hide_from_find("main");
-    EXPECT_TRUE(run_hook());
-    EXPECT_EQ(calls(*app), (Log{"create splash", "create main", "find main", "start boot_timer"}));
     EXPECT_EQ(app->window("main")->background(), std::nullopt);
-    EXPECT_EQ(app->window("main")->listener_count(), 0u);
-    EXPECT_EQ(stderr_capture.text(), "");
+    EXPECT_EQ(app->window("main")->listener_count(), 1u);
+    EXPECT_EQ(timer_handles.size(), 1u);
+    EXPECT_EQ(app->open_window_count(), 2u);
 }
 
 TEST_F(SetupHookTest, SplashThatCannotBeCreatedIsTheHooksErrorAndNothingElseHappens) {

@@ -1,4 +1,4 @@
-#include "toolkit/gtk/menu_bar.hpp"
+#include "toolkit/gtk/app_menu.hpp"
 
 #include <webkit2/webkit2.h>
 
