@@ -15,12 +15,34 @@ from .shell import Shell, shell_env
 from .windows import Windows
 
 BINARY_VARIABLE = "MARBLECK_DESKTOP_BINARY"
+# "wayland" runs the test under a headless Wayland compositor instead of Xvfb (ctest's .wayland cases).
+SESSION_VARIABLE = "MARBLECK_E2E_SESSION"
 SKIPPED_STATUS = 77  # ctest's SKIP_RETURN_CODE for the e2e tests
+
+
+def wayland():
+    return os.environ.get(SESSION_VARIABLE) == "wayland"
+
+
+def _expect_wayland_failures(module):
+    """Mark the cases that wayland_cases lists as failing under Wayland for a fault of the shell's as
+    expected failures (a case that passes then fails the run, so that the entry is removed)."""
+    sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    from wayland_cases import wayland_failure  # noqa: E402 (the table lives beside the tests)
+
+    stem = os.path.splitext(os.path.basename(module.__file__))[0]
+    for value in list(vars(module).values()):
+        if isinstance(value, type) and issubclass(value, unittest.TestCase):
+            for name in dir(value):
+                if name.startswith("test") and wayland_failure(stem, value.__name__, name):
+                    setattr(value, name, unittest.expectedFailure(getattr(value, name)))
 
 
 def main():
     """unittest.main for a test file, but exiting with SKIPPED_STATUS when every case that ran was
     skipped, so that ctest reports a skip rather than a pass."""
+    if wayland():
+        _expect_wayland_failures(sys.modules["__main__"])
     result = unittest.main(exit=False).result
     if not result.wasSuccessful():
         sys.exit(1)
@@ -29,6 +51,8 @@ def main():
 
 class ShellTestCase(unittest.TestCase):
     """Base class: setUp gives self.display (a fresh Xvfb), self.windows and self.profile.
+    Under Wayland (see wayland()), self.display is a fresh headless compositor instead, self.windows
+    reads its windows and self.input types and clicks on it; the X11 helpers below are not there.
 
     Class attributes a subclass may set: `screen = (width, height)` sizes the Xvfb screen;
     `window_manager = True` runs openbox (self.windows then reads the windows it manages);
@@ -49,6 +73,9 @@ class ShellTestCase(unittest.TestCase):
             self.fail(f"{BINARY_VARIABLE} must name the built marbleck-desktop (got {self.binary!r})")
         self.workdir = tempfile.mkdtemp(prefix="marbleck-e2e-")
         self.addCleanup(shutil.rmtree, self.workdir, ignore_errors=True)
+        if wayland():
+            self._set_up_wayland()
+            return
         self.display = Display(self.workdir, self.screen)
         self.addCleanup(self.display.stop)
         if self.window_manager:
@@ -59,6 +86,20 @@ class ShellTestCase(unittest.TestCase):
             self.xsettings = self.display.start_xsettings(type(self).xsettings)
         self.windows = Windows(self.display.name, managed=self.window_manager)
         self.addCleanup(self.windows.close)
+        self.profile = Profile(os.path.join(self.workdir, "profile"))
+
+    def _set_up_wayland(self):
+        if self.window_manager or self.compositor or self.xsettings is not None:
+            self.fail("an X11 window manager, compositing manager or XSETTINGS has no Wayland run")
+        # Imported here so that the X11 runs do not need GObject introspection.
+        from .wayland import Compositor
+        from .wayland_input import Input
+        from .wayland_windows import WaylandWindows
+
+        self.display = Compositor(self.workdir, self.screen)
+        self.addCleanup(self.display.stop)
+        self.windows = WaylandWindows(self.display)
+        self.input = Input(self.display)
         self.profile = Profile(os.path.join(self.workdir, "profile"))
 
     def server(self, host="127.0.0.1"):

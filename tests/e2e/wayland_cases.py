@@ -1,0 +1,54 @@
+"""Which end-to-end cases also run under Wayland (ctest's e2e/<file>/<case>.wayland), in one table.
+
+Every case runs under Xvfb. Under the headless Wayland compositor (harness.wayland) every case runs
+too, except those X11_ONLY names, whose behaviour or whose way of observing it is X11's own. A key is
+a test file's stem, "stem/Class" or "stem/Class.test_method"; the most precise key found applies.
+
+WAYLAND_FAILURES lists cases that fail under Wayland for a fault of the shell's own: they run, as
+expected failures, so that one that starts passing fails the run and its entry is removed.
+"""
+
+X11_ONLY = {
+    "test_appearance": "serves themes through XSETTINGS and compares with and without an X compositing manager",
+    "test_appearance_sources": "serves the theme through XSETTINGS and runs with and without an X compositing manager",
+    "test_boot_drag": "drags the boot card with xdotool (XTest) and reads positions that Wayland clients cannot have",
+    "test_boot_screen": "reads X11 visuals, shaping and map events and serves XSETTINGS",
+    "test_borrowed_action": "clicks and holds keys with xdotool (XTest)",
+    "test_downloads": "clicks links and types with xdotool (XTest)",
+    "test_drop": "drops files through XDND",
+    "test_handoff": "clicks with xdotool (XTest)",
+    "test_leaving": "moves the pointer and focuses dialogs with xdotool (XTest)",
+    "test_menu": "drives the menu bar with xdotool and reads the clipboard with xclip",
+    "test_page_commands": "presses keys and clicks with xdotool (XTest)",
+    "test_page_keys": "presses keys with xdotool and reads the clipboard with xclip",
+    "test_printing": "runs under openbox and clicks with xdotool (XTest)",
+    "test_recovery": "serves the theme through XSETTINGS and clicks with xdotool (XTest)",
+    "test_spelling": "types and opens the context menu with xdotool (XTest)",
+    "test_window_icons": "reads _NET_WM_ICON, which Wayland has no counterpart of",
+    "test_fit_screen/SmallScreenUnderWindowManagerTest": "runs under openbox",
+    "test_window_state/UnderWindowManagerTest": "runs under openbox",
+    "test_single_instance/SingleInstanceTest.test_a_launch_while_the_first_quits_starts_once_it_has_gone":
+        "clicks with xdotool (XTest)",
+    "test_single_instance/SingleInstanceTest.test_a_launch_while_the_user_is_asked_to_leave_ends_in_the_first_when_they_stay":
+        "focuses the dialog and presses keys with xdotool (XTest)",
+}
+
+WAYLAND_FAILURES = {
+}
+
+
+def _lookup(table, stem, cls, method):
+    for key in (f"{stem}/{cls}.{method}", f"{stem}/{cls}", stem):
+        if key in table:
+            return table[key]
+    return None
+
+
+def x11_only(stem, cls, method):
+    """Why the case runs only under X11, or None when it runs under Wayland too."""
+    return _lookup(X11_ONLY, stem, cls, method)
+
+
+def wayland_failure(stem, cls, method):
+    """The shell's fault that makes the case fail under Wayland, or None."""
+    return _lookup(WAYLAND_FAILURES, stem, cls, method)
