@@ -9,6 +9,7 @@ expected failures, so that one that starts passing fails the run and its entry i
 """
 
 X11_ONLY = {
+    "harness_selftest": "checks the harness itself; its Wayland part starts a compositor of its own",
     "test_appearance": "serves themes through XSETTINGS and compares with and without an X compositing manager",
     "test_appearance_sources": "serves the theme through XSETTINGS and runs with and without an X compositing manager",
     "test_boot_drag": "drags the boot card with xdotool (XTest) and reads positions that Wayland clients cannot have",

@@ -24,9 +24,12 @@ _READ = """(() => {
         const maximized = w.get_maximized() === Meta.MaximizeFlags.BOTH;
         const fixed = !w.allows_resize() && !maximized && !w.is_fullscreen();
         const bar = (w.get_buffer_rect().width > r.width || maximized) && !w.is_fullscreen();
+        // Mapped: shown with a first frame, not only announced.
+        const actor = w.get_compositor_private();
+        const viewable = w.showing_on_its_workspace() && !!actor && actor.visible && r.width > 0;
         return {id: w.get_id(), title: w.get_title() || '', app_id: w.get_wm_class() || '',
                 pid: w.get_pid(), x: r.x, y: r.y, width: r.width, height: r.height, bar,
-                viewable: w.showing_on_its_workspace(), decorated: w.decorated || bar, fixed,
+                viewable, decorated: w.decorated || bar, fixed,
                 maximized, fullscreen: w.is_fullscreen()};
     };
     const windows = global.display.sort_windows_by_stacking(global.display.list_all_windows());
