@@ -13,6 +13,11 @@ A size fixed by the client reads as min_size = max_size = size, since the compos
 whether the window may be resized.
 """
 
+import os
+import subprocess
+import sys
+
+from .display import _stop
 from .waiting import wait_for
 from .windows import WindowInfo
 
@@ -35,6 +40,18 @@ _READ = """(() => {
     const windows = global.display.sort_windows_by_stacking(global.display.list_all_windows());
     return windows.filter(w => !w.is_override_redirect()).filter(%s).map(read);
 })()"""
+
+# Another application's window, for focus_other_window: plain GTK, 400x300, white.
+_DECOY = """
+import gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gtk
+window = Gtk.Window(title="decoy")
+window.set_default_size(400, 300)
+window.connect("destroy", Gtk.main_quit)
+window.show_all()
+Gtk.main()
+"""
 
 _FIND = "(() => global.display.list_all_windows().find(w => w.get_id() === %d))()"
 
@@ -60,12 +77,17 @@ class WaylandWindows:
 
     def __init__(self, compositor):
         self._compositor = compositor
+        self._decoys = []
 
     def close(self):
-        pass  # nothing is held between calls
+        """End the windows this object made (focus_other_window's)."""
+        for decoy in self._decoys:
+            _stop(decoy)
+        self._decoys.clear()
 
     def _read(self, predicate="w => true"):
-        return self._compositor.eval(_READ % predicate)
+        decoys = [decoy.pid for decoy in self._decoys]
+        return self._compositor.eval(_READ % f"w => !{decoys}.includes(w.get_pid()) && ({predicate})(w)")
 
     def toplevels(self):
         """Every top-level window, bottom of the stack first."""
@@ -106,6 +128,22 @@ class WaylandWindows:
         """Raise the window and give it the keyboard focus, as a user clicking it would."""
         self._act(window_id, "Main.activateWindow(w)")
         wait_for(lambda: self.focused() == window_id, 10, f"window {window_id} to take the focus")
+
+    def focus_other_window(self, timeout=10):
+        """Open a window of another program's and give it the focus, as a user switching to another
+        application would. Returns its id."""
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "GDK_BACKEND": "wayland",
+               "WAYLAND_DISPLAY": self._compositor.name, "XDG_RUNTIME_DIR": os.path.dirname(self._compositor.name)}
+        decoy = subprocess.Popen([sys.executable, "-c", _DECOY], env=env, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._decoys.append(decoy)
+        found = wait_for(lambda: self._compositor.eval(_READ % f"w => w.get_pid() === {decoy.pid}"), timeout,
+                         "the decoy window to be mapped")
+        window_id = found[0]["id"]
+        self._compositor.eval(f"Main.activateWindow({_FIND % window_id})")
+        wait_for(lambda: self._compositor.eval(f"{_FIND % window_id}.has_focus()"), timeout,
+                 "the decoy window to take the focus")
+        return window_id
 
     def frame_extents(self, window_id):
         return (0, 0, 0, 0)
