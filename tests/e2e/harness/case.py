@@ -2,6 +2,7 @@
 
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -12,6 +13,7 @@ from .portal import Portal
 from .profile import Profile
 from .server import TestServer
 from .shell import Shell, shell_env
+from .waiting import wait_for
 from .windows import Windows
 
 BINARY_VARIABLE = "MARBLECK_DESKTOP_BINARY"
@@ -101,6 +103,48 @@ class ShellTestCase(unittest.TestCase):
         self.windows = WaylandWindows(self.display)
         self.input = Input(self.display)
         self.profile = Profile(os.path.join(self.workdir, "profile"))
+
+    # A user's keys and clicks: xdotool (XTest) under X11, the compositor's virtual devices under Wayland.
+    # Keys are named as xdotool names them ("ctrl+f", "Escape").
+
+    def _xdotool(self, *arguments):
+        subprocess.run(["xdotool", *arguments], env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
+                       check=True, timeout=30, capture_output=True)
+
+    def focus_window(self, window, timeout=20):
+        """Give `window` the keyboard focus and wait until it holds it."""
+        if wayland():
+            self.windows.activate(window.id)
+            return
+        # Without a window manager, GTK only gets keys once its window holds the X focus.
+        self._xdotool("windowfocus", "--sync", str(window.id))
+        wait_for(lambda: self.windows.focused() == window.id, timeout, "the window to take the focus")
+
+    def press_keys(self, *keys):
+        """Press and release each key or chord in turn."""
+        if wayland():
+            self.input.key(*keys)
+        else:
+            self._xdotool("key", *keys)
+
+    def type_text(self, text):
+        if wayland():
+            self.input.type(text)
+        else:
+            self._xdotool("type", text)
+
+    def click_point(self, x, y, button=1, modifier=None):
+        """Move the pointer to (x, y) on the screen and click `button`, with `modifier` ("ctrl") held if given.
+        Under X11 the move waits for the pointer to get there, so a second click needs another point."""
+        if wayland():
+            if modifier:
+                self.input.keydown(modifier)
+            self.input.click(x, y, button)
+            if modifier:
+                self.input.keyup(modifier)
+            return
+        clicks = ["keydown", modifier, "click", str(button), "keyup", modifier] if modifier else ["click", str(button)]
+        self._xdotool("mousemove", "--sync", str(x), str(y), *clicks)
 
     def server(self, host="127.0.0.1"):
         """A TestServer on `host`, stopped at the end of the test."""

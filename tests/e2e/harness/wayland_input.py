@@ -7,6 +7,10 @@ Keys are named as xdotool names them: X keysym names ("Escape", "F2", "a"), chor
 
 import json
 
+from .waiting import wait_for
+
+MOVE_TIMEOUT = 10
+
 _MODIFIERS = {"ctrl": "Control_L", "alt": "Alt_L", "shift": "Shift_L", "super": "Super_L"}
 
 _KEYS = """(() => {
@@ -76,10 +80,14 @@ class Input:
         self._compositor.eval(_TYPE % json.dumps(list(text)))
 
     def move(self, x, y):
-        """Move the pointer to (x, y) on the screen."""
+        """Move the pointer to (x, y) on the screen and wait until it is there, as `xdotool mousemove --sync`
+        does: the compositor moves it on its input thread, and a button pressed before would land where the
+        pointer was."""
         self._compositor.eval(_POINTER % json.dumps([["move", x, y]]))
+        wait_for(lambda: self._compositor.eval("global.get_pointer()")[:2] == [x, y], MOVE_TIMEOUT,
+                 f"the pointer to reach {x},{y}")
 
     def click(self, x, y, button=1):
         """Move the pointer to (x, y) and click `button` (1 left, 2 middle, 3 right, 8 back, 9 forward)."""
-        self._compositor.eval(_POINTER % json.dumps([["move", x, y], ["button", button, True],
-                                                     ["button", button, False]]))
+        self.move(x, y)
+        self._compositor.eval(_POINTER % json.dumps([["button", button, True], ["button", button, False]]))
