@@ -54,7 +54,8 @@ def main():
 class ShellTestCase(unittest.TestCase):
     """Base class: setUp gives self.display (a fresh Xvfb), self.windows and self.profile.
     Under Wayland (see wayland()), self.display is a fresh headless compositor instead, self.windows
-    reads its windows and self.input types and clicks on it; the X11 helpers below are not there.
+    reads its windows and self.input types and clicks on it. focus_window, press_keys, type_text and
+    click_point act as a user under either.
 
     Class attributes a subclass may set: `screen = (width, height)` sizes the Xvfb screen;
     `window_manager = True` runs openbox (self.windows then reads the windows it manages);
@@ -101,6 +102,7 @@ class ShellTestCase(unittest.TestCase):
         self.display = Compositor(self.workdir, self.screen)
         self.addCleanup(self.display.stop)
         self.windows = WaylandWindows(self.display)
+        self.addCleanup(self.windows.close)
         self.input = Input(self.display)
         self.profile = Profile(os.path.join(self.workdir, "profile"))
 
