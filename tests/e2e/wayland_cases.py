@@ -39,8 +39,6 @@ X11_ONLY = {
     "test_window_state/WithoutWindowManagerTest.test_a_place_partly_off_the_screen_is_moved_onto_it":
         "restores a position, which a Wayland client can neither set nor read",
     "test_window_state/UnderWindowManagerTest": "runs under openbox",
-    "test_sandbox/SandboxTest.test_the_web_process_has_its_own_mounts_and_cannot_see_home":
-        "under Wayland, now and then (2 runs in 3) a web process is in the shell's mount namespace: cause not found yet",
     "test_single_instance/SingleInstanceTest.test_a_launch_while_the_first_quits_starts_once_it_has_gone":
         "clicks with xdotool (XTest)",
     "test_single_instance/SingleInstanceTest.test_a_launch_while_the_user_is_asked_to_leave_ends_in_the_first_when_they_stay":
