@@ -54,6 +54,7 @@ class Compositor:
         self.log_dir = log_dir
         self.size = tuple(size)
         self._processes = []
+        self._bus_connection = None
         root = os.path.join(log_dir, "compositor")
         runtime = os.path.join(root, "runtime")
         home = os.path.join(root, "home")
@@ -155,6 +156,9 @@ class Compositor:
         return {**self.env(), "WAYLAND_DISPLAY": SOCKET}
 
     def stop(self):
+        if self._bus_connection is not None:
+            self._bus_connection.close_sync(None)
+            self._bus_connection = None
         for process, log in reversed(self._processes):
             _stop(process)
             if process.stdout is not None:
