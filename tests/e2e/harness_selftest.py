@@ -1,6 +1,6 @@
 """Checks the harness on its own, with a small X client standing in for the shell: the display (its size,
 its window manager), window reading, the close request, focus, screenshots, the server's routes and
-reports, the proxy."""
+reports, the proxy; and with a small GTK client, the same under the Wayland compositor, with its input."""
 
 import json
 import os
@@ -51,6 +51,37 @@ STAND_IN = textwrap.dedent("""
             sys.exit(0)
 """)
 
+# The same under Wayland, in GTK: an undecorated, fixed-size red window and a decorated green one
+# (whose title bar GTK draws), each 420x300. It prints the keys (but modifiers) and clicks it gets.
+WAYLAND_STAND_IN = textwrap.dedent("""
+    import sys
+    import gi
+    gi.require_version("Gtk", "3.0")
+    gi.require_version("Gdk", "3.0")
+    from gi.repository import Gdk, Gtk
+
+    css = Gtk.CssProvider()
+    css.load_from_data(b"#red { background: #ff0000; } #green { background: #00ff00; }")
+    Gtk.StyleContext.add_provider_for_screen(Gdk.Screen.get_default(), css, Gtk.STYLE_PROVIDER_PRIORITY_USER)
+
+    def window(title, colour, decorated):
+        w = Gtk.Window(title=title)
+        w.set_decorated(decorated)
+        w.set_resizable(decorated)
+        w.set_default_size(420, 300)
+        w.set_name(colour)
+        w.add_events(Gdk.EventMask.BUTTON_PRESS_MASK)
+        w.connect("key-press-event", lambda w, e: Gdk.keyval_name(e.keyval).endswith(("_L", "_R")) or print(
+            ("ctrl+" if e.state & Gdk.ModifierType.CONTROL_MASK else "") + Gdk.keyval_name(e.keyval), flush=True))
+        w.connect("button-press-event", lambda w, e: print(f"button {e.button} {int(e.x)},{int(e.y)}", flush=True))
+        w.connect("delete-event", lambda *a: sys.exit(0))
+        w.show_all()
+
+    window("Framed", "green", True)
+    window("Stand-in", "red", False)
+    Gtk.main()
+""")
+
 
 class HarnessTest(unittest.TestCase):
     def setUp(self):
@@ -79,6 +110,48 @@ class HarnessTest(unittest.TestCase):
         self.assertEqual(windows.focused(), decoy)
         self.assertNotIn(decoy, [w.id for w in windows.toplevels()])
         windows.request_close(info.id)
+        self.assertEqual(client.wait_exit(10), 0)
+
+    @unittest.skipUnless(shutil.which("gnome-shell"), "no gnome-shell (run script/bootstrap)")
+    def test_wayland_windows_screenshot_keys_clicks_and_close_request(self):
+        from harness.wayland import Compositor
+        from harness.wayland_input import Input
+        from harness.wayland_windows import WaylandWindows
+
+        compositor = Compositor(self.workdir)
+        self.addCleanup(compositor.stop)
+        windows, user = WaylandWindows(compositor), Input(compositor)
+        script = os.path.join(self.workdir, "stand_in.py")
+        with open(script, "w") as out:
+            out.write(WAYLAND_STAND_IN)
+        client = Shell(sys.executable, shell_env(compositor, Profile(os.path.join(self.workdir, "p"))),
+                       self.workdir, args=[script])
+        self.addCleanup(client.stop)
+        bare = windows.wait_window(20, title="Stand-in", viewable=True)
+        framed = windows.wait_window(20, title="Framed", viewable=True)
+        self.assertEqual((bare.size, bare.decorated, bare.resizable, bare.app_id, bare.pid),
+                         ((420, 300), False, False, "stand_in.py", client.pid))
+        # Read below GTK's own title bar, as under X11.
+        self.assertEqual((framed.size, framed.decorated, framed.resizable), ((420, 300), True, True))
+        image = wait_for(lambda: (lambda i: i if i.pixel(bare.x + 10, bare.y + 10) == (255, 0, 0) else None)(
+            screenshot(compositor)), 10, "the red window on screen")
+        self.assertEqual((image.width, image.height), (1920, 1080))
+        for x, y in ((framed.x, framed.y), (framed.x + 419, framed.y + 299)):
+            self.assertEqual(image.pixel(x, y), (0, 255, 0), (x, y))
+        self.assertNotEqual(image.pixel(framed.x + 10, framed.y - 10), (0, 255, 0), "the title bar")
+
+        def lines():
+            with open(client.stdout_path, encoding="utf-8") as out:
+                return out.read().splitlines()
+
+        user.click(bare.x + 30, bare.y + 40, button=3)
+        wait_for(lambda: "button 3 30,40" in lines(), 10, lambda: f"the click (got {lines()})")
+        self.assertEqual(windows.focused(), bare.id)
+        user.key("ctrl+f", "Escape")
+        user.type("aB")
+        wait_for(lambda: lines()[-4:] == ["ctrl+f", "Escape", "a", "B"], 10, lambda: f"the keys (got {lines()})")
+        windows.activate(framed.id)
+        windows.request_close(framed.id)
         self.assertEqual(client.wait_exit(10), 0)
 
     def test_screen_size_and_window_manager(self):

@@ -4,7 +4,6 @@ config homes): only web, mail and telephone addresses, and one per click."""
 
 import html
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -79,10 +78,7 @@ def click_block(case, main, name, modifier=None, nudge=0):
     `nudge` pixels to the right: `mousemove --sync` waits for the pointer to move, so clicking one block twice in
     a row needs two points."""
     left, top = POSITIONS[name]
-    x, y = main.x + left + 150 + nudge, main.y + top + 100
-    keys = ["keydown", modifier, "click", "1", "keyup", modifier] if modifier else ["click", "1"]
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), *keys],
-                   env={"DISPLAY": case.display.name, "PATH": os.environ["PATH"]}, check=True, timeout=30)
+    case.click_point(main.x + left + 150 + nudge, main.y + top + 100, modifier=modifier)
 
 
 class RecorderTestCase(ShellTestCase):
@@ -251,9 +247,7 @@ class NavigationHandoffTest(RecorderTestCase):
 
     def click_at(self, main, name, nudge=0):
         left, top = NAVIGATION_POSITIONS[name]
-        subprocess.run(["xdotool", "mousemove", "--sync", str(main.x + left + 150 + nudge), str(main.y + top + 100),
-                        "click", "1"], env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
-                       check=True, timeout=30)
+        self.click_point(main.x + left + 150 + nudge, main.y + top + 100)
 
     def assert_main_stayed(self, server, main):
         self.click_at(main, "report")

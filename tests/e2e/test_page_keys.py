@@ -57,15 +57,6 @@ def keys_page(taken, body):
 
 
 class PageKeysTest(ShellTestCase):
-    def run_x(self, *argv):
-        return subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
-                              check=True, timeout=30, capture_output=True).stdout
-
-    def focus(self, window):
-        # Without a window manager, GTK only gets keys once its window holds the X focus.
-        self.run_x("xdotool", "windowfocus", "--sync", str(window.id))
-        wait_for(lambda: self.windows.focused() == window.id, EVENT_TIMEOUT, "the window to take the focus")
-
     def revealed(self, body):
         server = self.server()
         server.add("/", body)
@@ -73,13 +64,13 @@ class PageKeysTest(ShellTestCase):
         main = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
         wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
         server.wait_report({"loaded": True}, EVENT_TIMEOUT)
-        self.focus(main)
+        self.focus_window(main)
         return server, shell, main
 
     def press_round(self, server, *keys):
         """Presses `keys`, then the closing keys; returns the page's reports in the page's order."""
         for key in keys + CLOSING_KEYS:
-            self.run_x("xdotool", "key", key)
+            self.press_keys(key)
         server.wait_report({"keydown": CLOSING_KEYS[-1]}, EVENT_TIMEOUT)
         reports = sorted((r.data for r in server.reports()), key=lambda data: data["seq"])
         self.assertEqual([data["seq"] for data in reports], list(range(1, len(reports) + 1)), reports)
@@ -99,7 +90,7 @@ class PageKeysTest(ShellTestCase):
 
     def test_shortcuts_the_page_handles_do_not_run_the_menu_command(self):
         server, shell, _ = self.revealed(keys_page("za", f"<input id=field><p>{TEXT}</p>"))
-        self.run_x("xdotool", "type", TYPED)
+        self.type_text(TYPED)
         reports = self.press_round(server, "ctrl+z", "ctrl+a")
 
         self.assertEqual(self.keydowns(reports), [*TYPED, "Control", "z", "Control", "a", *CLOSING_KEYS])
@@ -128,7 +119,7 @@ class PageKeysTest(ShellTestCase):
         for key in ("w", "q"):
             with self.subTest(key=key):
                 server, shell, _ = self.revealed(keys_page("wq", f"<p>{TEXT}</p>"))
-                self.run_x("xdotool", "key", f"ctrl+{key}")
+                self.press_keys(f"ctrl+{key}")
                 self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
                 self.assertEqual([r for r in server.reports() if r.data.get("keydown") == key], [])
 

@@ -18,6 +18,10 @@ One module per responsibility:
 - windows     Windows: read top-level windows (title, class, geometry, map state, depth, hints,
               focus) and act on them like a user (close request, focusing another window).
 - screenshot  screenshot(): the root window as an Image of RGB pixels.
+- wayland     Compositor: a private headless GNOME Shell (its own buses, a session mode that loads
+              compositor-data/'s extension), Eval and screenshots over its bus.
+- wayland_windows  WaylandWindows: the same calls as Windows, answered by the compositor.
+- wayland_input    Input: keys, typing and clicks through the compositor's virtual devices.
 - case        ShellTestCase: a unittest base class that wires the above for one test
               (self.display, self.windows, self.profile, self.server(), self.session_bus(),
               self.desktop_portal(), self.launch()), and main(), the entry point that reports an
@@ -34,6 +38,9 @@ A test typically reads:
 
     if __name__ == "__main__":
         main()
+
+Under MARBLECK_E2E_SESSION=wayland (ctest's .wayland cases; tests/e2e/wayland_cases.py says which run
+so), self.display is a Compositor, self.windows a WaylandWindows and self.input an Input.
 
 Run one case by hand with MARBLECK_DESKTOP_BINARY set:
     MARBLECK_DESKTOP_BINARY=build/src/marbleck-desktop /usr/bin/python3 tests/e2e/test_launch.py LaunchTest

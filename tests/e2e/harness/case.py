@@ -2,6 +2,7 @@
 
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -12,15 +13,38 @@ from .portal import Portal
 from .profile import Profile
 from .server import TestServer
 from .shell import Shell, shell_env
+from .waiting import wait_for
 from .windows import Windows
 
 BINARY_VARIABLE = "MARBLECK_DESKTOP_BINARY"
+# "wayland" runs the test under a headless Wayland compositor instead of Xvfb (ctest's .wayland cases).
+SESSION_VARIABLE = "MARBLECK_E2E_SESSION"
 SKIPPED_STATUS = 77  # ctest's SKIP_RETURN_CODE for the e2e tests
+
+
+def wayland():
+    return os.environ.get(SESSION_VARIABLE) == "wayland"
+
+
+def _expect_wayland_failures(module):
+    """Mark the cases that wayland_cases lists as failing under Wayland for a fault of the shell's as
+    expected failures (a case that passes then fails the run, so that the entry is removed)."""
+    sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    from wayland_cases import wayland_failure  # noqa: E402 (the table lives beside the tests)
+
+    stem = os.path.splitext(os.path.basename(module.__file__))[0]
+    for value in list(vars(module).values()):
+        if isinstance(value, type) and issubclass(value, unittest.TestCase):
+            for name in dir(value):
+                if name.startswith("test") and wayland_failure(stem, value.__name__, name):
+                    setattr(value, name, unittest.expectedFailure(getattr(value, name)))
 
 
 def main():
     """unittest.main for a test file, but exiting with SKIPPED_STATUS when every case that ran was
     skipped, so that ctest reports a skip rather than a pass."""
+    if wayland():
+        _expect_wayland_failures(sys.modules["__main__"])
     result = unittest.main(exit=False).result
     if not result.wasSuccessful():
         sys.exit(1)
@@ -29,6 +53,9 @@ def main():
 
 class ShellTestCase(unittest.TestCase):
     """Base class: setUp gives self.display (a fresh Xvfb), self.windows and self.profile.
+    Under Wayland (see wayland()), self.display is a fresh headless compositor instead, self.windows
+    reads its windows and self.input types and clicks on it. focus_window, press_keys, type_text and
+    click_point act as a user under either.
 
     Class attributes a subclass may set: `screen = (width, height)` sizes the Xvfb screen;
     `window_manager = True` runs openbox (self.windows then reads the windows it manages);
@@ -49,6 +76,9 @@ class ShellTestCase(unittest.TestCase):
             self.fail(f"{BINARY_VARIABLE} must name the built marbleck-desktop (got {self.binary!r})")
         self.workdir = tempfile.mkdtemp(prefix="marbleck-e2e-")
         self.addCleanup(shutil.rmtree, self.workdir, ignore_errors=True)
+        if wayland():
+            self._set_up_wayland()
+            return
         self.display = Display(self.workdir, self.screen)
         self.addCleanup(self.display.stop)
         if self.window_manager:
@@ -60,6 +90,63 @@ class ShellTestCase(unittest.TestCase):
         self.windows = Windows(self.display.name, managed=self.window_manager)
         self.addCleanup(self.windows.close)
         self.profile = Profile(os.path.join(self.workdir, "profile"))
+
+    def _set_up_wayland(self):
+        if self.window_manager or self.compositor or self.xsettings is not None:
+            self.fail("an X11 window manager, compositing manager or XSETTINGS has no Wayland run")
+        # Imported here so that the X11 runs do not need GObject introspection.
+        from .wayland import Compositor
+        from .wayland_input import Input
+        from .wayland_windows import WaylandWindows
+
+        self.display = Compositor(self.workdir, self.screen)
+        self.addCleanup(self.display.stop)
+        self.windows = WaylandWindows(self.display)
+        self.addCleanup(self.windows.close)
+        self.input = Input(self.display)
+        self.profile = Profile(os.path.join(self.workdir, "profile"))
+
+    # A user's keys and clicks: xdotool (XTest) under X11, the compositor's virtual devices under Wayland.
+    # Keys are named as xdotool names them ("ctrl+f", "Escape").
+
+    def _xdotool(self, *arguments):
+        subprocess.run(["xdotool", *arguments], env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
+                       check=True, timeout=30, capture_output=True)
+
+    def focus_window(self, window, timeout=20):
+        """Give `window` the keyboard focus and wait until it holds it."""
+        if wayland():
+            self.windows.activate(window.id)
+            return
+        # Without a window manager, GTK only gets keys once its window holds the X focus.
+        self._xdotool("windowfocus", "--sync", str(window.id))
+        wait_for(lambda: self.windows.focused() == window.id, timeout, "the window to take the focus")
+
+    def press_keys(self, *keys):
+        """Press and release each key or chord in turn."""
+        if wayland():
+            self.input.key(*keys)
+        else:
+            self._xdotool("key", *keys)
+
+    def type_text(self, text):
+        if wayland():
+            self.input.type(text)
+        else:
+            self._xdotool("type", text)
+
+    def click_point(self, x, y, button=1, modifier=None):
+        """Move the pointer to (x, y) on the screen and click `button`, with `modifier` ("ctrl") held if given.
+        Under X11 the move waits for the pointer to get there, so a second click needs another point."""
+        if wayland():
+            if modifier:
+                self.input.keydown(modifier)
+            self.input.click(x, y, button)
+            if modifier:
+                self.input.keyup(modifier)
+            return
+        clicks = ["keydown", modifier, "click", str(button), "keyup", modifier] if modifier else ["click", str(button)]
+        self._xdotool("mousemove", "--sync", str(x), str(y), *clicks)
 
     def server(self, host="127.0.0.1"):
         """A TestServer on `host`, stopped at the end of the test."""

@@ -54,7 +54,10 @@ def parse_ppm(data):
 
 
 def screenshot(display):
-    """The root window of `display` as it is on screen now (compositor output included)."""
+    """The root window of `display` as it is on screen now (compositor output included), or the whole
+    screen of a Wayland compositor."""
+    if hasattr(display, "screenshot"):
+        return display.screenshot()
     data = subprocess.run(["import", "-display", display.name, "-window", "root", "-depth", "8", "ppm:-"],
                           check=True, capture_output=True, timeout=30).stdout
     return parse_ppm(data)

@@ -21,7 +21,7 @@ def shell_env(display, profile, url=None, debug=None, extra=None):
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
     if "LANG" in os.environ:
         env["LANG"] = os.environ["LANG"]
-    env.update(display.env())
+    env.update(display.env_for(profile) if hasattr(display, "env_for") else display.env())
     env.update(profile.env())
     env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(profile.runtime_dir, "no-bus")
     if url is not None:

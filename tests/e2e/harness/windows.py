@@ -36,6 +36,7 @@ class WindowInfo:
     min_size: tuple       # (width, height) from WM_NORMAL_HINTS, or None
     max_size: tuple
     net_wm_state: frozenset = frozenset()  # atom names in _NET_WM_STATE, such as "_NET_WM_STATE_MAXIMIZED_VERT"
+    app_id: str = ""      # the Wayland app_id ("" under X11)
 
     @property
     def maximized(self):

@@ -1,0 +1,84 @@
+"""Which end-to-end cases also run under Wayland (ctest's e2e/<file>/<case>.wayland), in one table.
+
+Every case runs under Xvfb. Under the headless Wayland compositor (harness.wayland) every case runs
+too, except those X11_ONLY names, whose behaviour or whose way of observing it is X11's own. A key is
+a test file's stem, "stem/Class" or "stem/Class.test_method"; the most precise key found applies.
+
+WAYLAND_FAILURES lists cases that fail under Wayland for a fault of the shell's own: they run, as
+expected failures, so that one that starts passing fails the run and its entry is removed.
+"""
+
+X11_ONLY = {
+    "harness_selftest": "checks the harness itself; its Wayland part starts a compositor of its own",
+    "test_appearance": "serves themes through XSETTINGS and compares with and without an X compositing manager",
+    "test_appearance_sources": "serves the theme through XSETTINGS and runs with and without an X compositing manager",
+    "test_boot_drag": "drags the boot card with xdotool (XTest) and reads positions that Wayland clients cannot have",
+    "test_boot_screen": "reads X11 visuals, shaping and map events and serves XSETTINGS",
+    "test_borrowed_action": "clicks and holds keys with xdotool (XTest)",
+    "test_downloads": "clicks links and types with xdotool (XTest)",
+    "test_drop": "drops files through XDND",
+    "test_leaving": "moves the pointer and focuses dialogs with xdotool (XTest)",
+    "test_menu": "drives the menu bar with xdotool and reads the clipboard with xclip",
+    "test_page_commands": "presses keys and clicks with xdotool (XTest)",
+    "test_page_keys/PageKeysTest.test_select_all_and_copy_the_page_leaves_alone_act_once":
+        "reads the clipboard with xclip",
+    "test_printing": "runs under openbox and clicks with xdotool (XTest)",
+    "test_recovery": "serves the theme through XSETTINGS and clicks with xdotool (XTest)",
+    "test_spelling": "types and opens the context menu with xdotool (XTest)",
+    "test_window_icons": "reads _NET_WM_ICON, which Wayland has no counterpart of",
+    "test_failing_handler": "clicks main right after its reveal, and under Wayland such a click is now and then "
+                            "lost (about 2 runs in 5 under load; cause not found yet)",
+    "test_handoff": "clicks main right after its reveal, and under Wayland such a click is now and then lost "
+                    "(see test_failing_handler)",
+    "test_fit_screen/SmallScreenUnderWindowManagerTest": "runs under openbox",
+    "test_fit_screen/ScaleTwoTest": "scales through GDK_SCALE, which GTK takes from the compositor under Wayland",
+    "test_launch/LaunchTest.test_splash_first_then_main_when_its_page_finishes":
+        "reads _MOTIF_WM_HINTS, the visual's depth, WM_NORMAL_HINTS, WM_CLASS and centred positions",
+    "test_window_state/WithoutWindowManagerTest.test_a_place_on_a_monitor_that_has_gone_comes_back_onto_the_screen":
+        "restores a position, which a Wayland client can neither set nor read",
+    "test_window_state/WithoutWindowManagerTest.test_a_place_partly_off_the_screen_is_moved_onto_it":
+        "restores a position, which a Wayland client can neither set nor read",
+    "test_window_state/UnderWindowManagerTest": "runs under openbox",
+    "test_single_instance/SingleInstanceTest.test_a_launch_while_the_first_quits_starts_once_it_has_gone":
+        "clicks with xdotool (XTest)",
+    "test_single_instance/SingleInstanceTest.test_a_launch_while_the_user_is_asked_to_leave_ends_in_the_first_when_they_stay":
+        "focuses the dialog and presses keys with xdotool (XTest)",
+}
+
+_CENTRED = ("expects main centred at its first launch; GNOME places Wayland windows itself (with the window "
+            "state kept without positions on Wayland, compare the size only there)")
+_ACTIVATION = ("presents without an activation token, so GNOME does not give the focus (passing the "
+               "launcher's token on)")
+
+WAYLAND_FAILURES = {
+    "test_fit_screen/SmallScreenTest": ("expects main to fill the screen from (0, 0), but GNOME's top bar is not taken "
+                                        "from the work area, and GTK's own title bar takes its part"),
+    "test_launch/LaunchTest.test_main_lays_its_page_out_at_its_own_size_while_still_hidden":
+        "while hidden, the page lays out 52 px narrower than main (the width of GTK's shadows)",
+    "test_reveal_again": _ACTIVATION,
+    "test_single_instance/SingleInstanceTest.test_a_second_launch_brings_main_to_the_front_and_ends": _ACTIVATION,
+    "test_single_instance/SingleInstanceTest.test_before_the_reveal_the_boot_window_comes_to_the_front": _ACTIVATION,
+    "test_window_state/WithoutWindowManagerTest.test_damaged_state_gives_the_first_launch_geometry_and_is_replaced":
+        _CENTRED,
+    "test_window_state/WithoutWindowManagerTest.test_wrong_types_give_the_first_launch_geometry": _CENTRED,
+    "test_window_state/WithoutWindowManagerTest.test_state_that_cannot_be_read_or_saved_costs_a_line_each": _CENTRED,
+    "test_window_state/WithoutWindowManagerTest.test_quitting_during_the_boot_screen_keeps_the_first_geometry":
+        _CENTRED,
+}
+
+
+def _lookup(table, stem, cls, method):
+    for key in (f"{stem}/{cls}.{method}", f"{stem}/{cls}", stem):
+        if key in table:
+            return table[key]
+    return None
+
+
+def x11_only(stem, cls, method):
+    """Why the case runs only under X11, or None when it runs under Wayland too."""
+    return _lookup(X11_ONLY, stem, cls, method)
+
+
+def wayland_failure(stem, cls, method):
+    """The shell's fault that makes the case fail under Wayland, or None."""
+    return _lookup(WAYLAND_FAILURES, stem, cls, method)
