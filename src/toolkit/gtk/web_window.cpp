@@ -9,7 +9,6 @@
 #include "toolkit/gtk/drag_to_move.hpp"
 #include "toolkit/gtk/gtk_app.hpp"
 #include "toolkit/gtk/hidden_layout.hpp"
-#include "toolkit/gtk/clipboard_permission.hpp"
 #include "toolkit/gtk/media_permission.hpp"
 #include "toolkit/gtk/notification_permission.hpp"
 #include "toolkit/gtk/page_default_text.hpp"
@@ -152,7 +151,7 @@ void WebWindow::connect_web_view(WindowDescription& description, WebKitWebContex
     navigations_ = std::make_unique<NavigationDecisions>(view_.get(), std::move(description.on_navigation), *new_windows_);
     answer_media_requests(view_.get(), std::move(description.on_media_permission));
     deny_notification_requests(view_.get(), std::move(description.on_notifications_denied));
-    answer_clipboard_reads(view_.get(), std::move(description.on_clipboard_read));
+    clipboard_reads_ = std::make_unique<ClipboardReads>(view_.get(), std::move(description.on_clipboard_read));
     notifications_ = std::make_unique<DesktopNotifications>(
         view_.get(), window_.get(),
         NotificationSender{.icon_name = app_->package_name(), .desktop_entry = app_->context().application_id});
@@ -294,6 +293,7 @@ void WebWindow::destroyed() {
     page_loads_->release();
     downloads_->release();
     notifications_.reset();
+    clipboard_reads_->release();
     activity_feed_->release();
     printing_->release();
     navigations_->release();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/gtk/clipboard_permission.hpp"
 #include "toolkit/gtk/desktop_notifications.hpp"
 #include "toolkit/gtk/downloads.hpp"
 #include "toolkit/gtk/gobject_ptr.hpp"
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<LoadRecovery> recovery_;  // only for a description with a recovery page
     std::unique_ptr<Downloads> downloads_;
     std::unique_ptr<DesktopNotifications> notifications_;
+    std::unique_ptr<ClipboardReads> clipboard_reads_;
     std::unique_ptr<PageCloseRequest> close_request_;
     std::unique_ptr<UncompositedShape> shape_;  // only for a transparent window
     SignalConnection delete_event_;
