@@ -13,7 +13,8 @@ namespace shell {
 // copy of start_origin.
 class ClipboardPermission {
 public:
-    explicit ClipboardPermission(std::optional<std::string> start_origin) : start_origin_(std::move(start_origin)) {}
+    explicit ClipboardPermission(std::optional<std::string> start_origin)
+        : start_origin_(std::move(start_origin)) {}
 
     bool operator()(const url::Url& document) const { return is_service_url(document, start_origin_); }
 

@@ -18,7 +18,8 @@ std::vector<std::string> notifying_origins(std::optional<std::string_view> start
 }
 
 void NotificationsDenied::operator()(const url::Url& document) const {
-    if (debug_()) write_diagnostic("[marbleck-desktop] denied notifications to a page in: {}", document.href());
+    if (debug_())
+        write_diagnostic("[marbleck-desktop] denied notifications to a page in: {}", document.href());
 }
 
 }  // namespace shell

@@ -53,8 +53,11 @@ class ClipboardTest(ShellTestCase):
                                         capture_output=True, timeout=30).stdout.decode() == text,
                  EVENT_TIMEOUT, "xclip to own the clipboard")
 
-    def click(self, window):
-        subprocess.run(["xdotool", "mousemove", "--sync", str(window.x + 300), str(window.y + 300), "click", "1"],
+    def click(self, window, step):
+        # A new spot for each click: `mousemove --sync` to where the pointer already is waits for a motion
+        # that never comes.
+        x, y = window.x + 300 + 40 * step, window.y + 300
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
                        env=self.x_env(), check=True, timeout=30)
 
     def test_a_service_page_reads_after_a_click_and_pages_elsewhere_are_refused(self):
@@ -77,11 +80,46 @@ class ClipboardTest(ShellTestCase):
         cases = [("service", {"text": CLIPBOARD_TEXT}),
                  ("frame", {"error": "NotAllowedError"}),
                  ("other", {"error": "NotAllowedError"})]
-        for name, expected in cases:
+        for step, (name, expected) in enumerate(cases):
             server.wait_report({"ready": name}, LAUNCH_TIMEOUT)
-            self.click(main)
+            self.click(main, step)
             self.assertEqual(server.wait_report(lambda d, name=name: name in d, EVENT_TIMEOUT).data[name], expected,
                              name)
+
+    def test_a_frame_from_elsewhere_cannot_read_on_the_service_page_s_click(self):
+        # The shell judges a read by the document that got the input; this holds only because the engine
+        # gives that input's gesture to no frame from elsewhere inside it.
+        server = self.server()
+        frame = server.url("/frame", host="localhost")
+        # The frame keeps trying while the user clicks the service page beside it.
+        server.add("/frame", page(f"""
+            const report = {REPORT_JS};
+            let tries = 0;
+            setInterval(async () => {{
+                try {{
+                    report({{borrowed: await navigator.clipboard.readText()}});
+                }} catch (error) {{
+                    report({{frame_try: ++tries}});
+                }}
+            }}, 50);
+        """))
+        server.add("/", reading("service").replace(
+            "</body>", f'<iframe style="position:fixed;left:0;top:0;width:200px;height:150px;border:0" src="{frame}">'
+                       "</iframe></body>"))
+        self.put_on_clipboard(CLIPBOARD_TEXT)
+        self.launch(server.url("/"))
+        main = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
+        wait_for(lambda: not self.windows.find(**SPLASH), EVENT_TIMEOUT, "splash to close")
+        server.wait_report({"ready": "service"}, LAUNCH_TIMEOUT)
+        server.wait_report({"frame_try": 1}, LAUNCH_TIMEOUT)
+
+        self.click(main, 0)
+        seen = server.wait_report(lambda d: "service" in d, EVENT_TIMEOUT).data["service"]
+        self.assertEqual(seen, {"text": CLIPBOARD_TEXT}, "the click was the service page's")
+        # The frame has tried again and again while the click was fresh.
+        tries = max(r.data["frame_try"] for r in server.reports(lambda d: "frame_try" in d))
+        server.wait_report({"frame_try": tries + 20}, EVENT_TIMEOUT)
+        self.assertEqual(server.reports(lambda d: "borrowed" in d), [])
 
 
 if __name__ == "__main__":

@@ -66,8 +66,11 @@ class NotificationsTest(ShellTestCase):
         wait_for(lambda: not self.windows.find(**SPLASH), EVENT_TIMEOUT, "splash to close")
         return shell, main
 
-    def click(self, window):
-        subprocess.run(["xdotool", "mousemove", "--sync", str(window.x + 300), str(window.y + 300), "click", "1"],
+    def click(self, window, step):
+        # A new spot for each click: `mousemove --sync` to where the pointer already is waits for a motion
+        # that never comes.
+        x, y = window.x + 300 + 40 * step, window.y + 300
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
                        env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]}, check=True, timeout=30)
 
     def test_a_service_page_notifies_at_once_and_a_click_on_it_presents_main_and_reaches_the_page(self):
@@ -107,9 +110,9 @@ class NotificationsTest(ShellTestCase):
         server.add("/other", page(asking("other"), body=CLICK_BODY))
         shell, main = self.open_main(server, debug="1")
 
-        for name in ("frame", "other"):
+        for step, name in enumerate(("frame", "other")):
             server.wait_report({"ready": name}, LAUNCH_TIMEOUT)
-            self.click(main)
+            self.click(main, step)
             seen = server.wait_report(lambda d, name=name: name in d, LAUNCH_TIMEOUT).data[name]
             # Whether the page may ask again is the engine's: it denies a frame from elsewhere by itself.
             self.assertEqual((seen["before"], seen["asked"]), ("default", "denied"), name)

@@ -27,8 +27,10 @@ public:
     void release();
 
 private:
-    static gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self);
-    static void on_user_input(WebKitUserContentManager* manager, WebKitJavascriptResult* message, gpointer self);
+    static gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request,
+                                          gpointer self);
+    static void on_user_input(WebKitUserContentManager* manager, WebKitJavascriptResult* message,
+                              gpointer self);
 
     ClipboardReadCallback decide_;
     std::optional<url::Url> last_input_document_;

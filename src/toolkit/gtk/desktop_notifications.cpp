@@ -19,7 +19,9 @@ struct Call {
     guint64 key;
 };
 
-bool cancelled(const GError* error) { return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED); }
+bool cancelled(const GError* error) {
+    return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+}
 
 }  // namespace
 
@@ -75,8 +77,8 @@ void DesktopNotifications::on_bus(GObject*, GAsyncResult* result, gpointer data)
     if (!self.bus_) {
         self.bus_ = GObjectPtr<GDBusConnection>::adopt(connection);
         self.subscription_ = g_dbus_connection_signal_subscribe(
-            connection, service_name, service_interface, nullptr, service_path, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-            on_service_signal, &self, nullptr);
+            connection, service_name, service_interface, nullptr, service_path, nullptr,
+            G_DBUS_SIGNAL_FLAGS_NONE, on_service_signal, &self, nullptr);
     } else {
         g_object_unref(connection);  // the same shared connection, asked for twice
     }
@@ -97,13 +99,14 @@ void DesktopNotifications::notify(GDBusConnection* connection, guint64 key) {
     g_variant_builder_add(&actions, "s", "Open");
     GVariantBuilder hints;
     g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(sender_.desktop_entry.c_str()));
-    g_dbus_connection_call(connection, service_name, service_path, service_interface, "Notify",
-                           g_variant_new("(susssasa{sv}i)", app_name != nullptr ? app_name : "", 0u,
-                                         sender_.icon_name.c_str(), title != nullptr ? title : "",
-                                         body != nullptr ? body : "", &actions, &hints, -1),
-                           G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(), on_notified,
-                           new Call{.self = this, .key = key});
+    g_variant_builder_add(&hints, "{sv}", "desktop-entry",
+                          g_variant_new_string(sender_.desktop_entry.c_str()));
+    g_dbus_connection_call(
+        connection, service_name, service_path, service_interface, "Notify",
+        g_variant_new("(susssasa{sv}i)", app_name != nullptr ? app_name : "", 0u, sender_.icon_name.c_str(),
+                      title != nullptr ? title : "", body != nullptr ? body : "", &actions, &hints, -1),
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(), on_notified,
+        new Call{.self = this, .key = key});
 }
 
 void DesktopNotifications::on_notified(GObject* source, GAsyncResult* result, gpointer data) {
@@ -128,7 +131,8 @@ void DesktopNotifications::on_notified(GObject* source, GAsyncResult* result, gp
     g_variant_unref(reply);
     Shown* shown = call.self->by_key(call.key);
     if (shown == nullptr) {
-        call.self->close_on_desktop(desktop_id);  // its page closed it, or replaced it, while it was on its way
+        call.self->close_on_desktop(
+            desktop_id);  // its page closed it, or replaced it, while it was on its way
         return;
     }
     shown->desktop_id = desktop_id;
@@ -147,8 +151,8 @@ void DesktopNotifications::on_page_closed(WebKitNotification* notification, gpoi
 void DesktopNotifications::close_on_desktop(guint32 desktop_id) {
     if (!bus_) return;
     g_dbus_connection_call(bus_.get(), service_name, service_path, service_interface, "CloseNotification",
-                           g_variant_new("(u)", desktop_id), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr,
-                           nullptr);
+                           g_variant_new("(u)", desktop_id), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+                           nullptr, nullptr);
 }
 
 void DesktopNotifications::on_service_signal(GDBusConnection*, const gchar*, const gchar*, const gchar*,
@@ -207,7 +211,9 @@ DesktopNotifications::Shown* DesktopNotifications::by_desktop_id(guint32 desktop
 }
 
 void DesktopNotifications::forget(guint64 key) {
-    std::erase_if(shown_, [key](const Shown& shown) { return webkit_notification_get_id(shown.notification.get()) == key; });
+    std::erase_if(shown_, [key](const Shown& shown) {
+        return webkit_notification_get_id(shown.notification.get()) == key;
+    });
 }
 
 }  // namespace toolkit::gtk

@@ -41,7 +41,8 @@ private:
     static void on_bus(GObject* source, GAsyncResult* result, gpointer call);
     static void on_notified(GObject* source, GAsyncResult* result, gpointer call);
     static void on_service_signal(GDBusConnection* connection, const gchar* sender, const gchar* path,
-                                  const gchar* interface, const gchar* signal, GVariant* parameters, gpointer self);
+                                  const gchar* interface, const gchar* signal, GVariant* parameters,
+                                  gpointer self);
 
     void notify(GDBusConnection* connection, guint64 key);
     void close_on_desktop(guint32 desktop_id);

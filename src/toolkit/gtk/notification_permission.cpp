@@ -44,7 +44,8 @@ void deny_notification_requests(WebKitWebView* view, NotificationsDeniedCallback
     g_signal_connect_data(
         view, "permission-request", G_CALLBACK(on_permission_request),
         new NotificationsDeniedCallback(std::move(denied)),
-        [](gpointer data, GClosure*) { delete static_cast<NotificationsDeniedCallback*>(data); }, GConnectFlags{});
+        [](gpointer data, GClosure*) { delete static_cast<NotificationsDeniedCallback*>(data); },
+        GConnectFlags{});
 }
 
 }  // namespace toolkit::gtk

@@ -20,7 +20,8 @@ void grant_notifications_up_front(WebKitWebContext* context, std::vector<std::st
 using NotificationsDeniedCallback = std::function<void(const url::Url& document)>;
 
 // Denies every notification request of the view: only an origin granted up front may notify, and WebKit
-// never asks for those. `denied` is told of each, with the main frame's document; it lives as long as the view.
+// never asks for those. `denied` is told of each, with the main frame's document; it lives as long as the
+// view.
 void deny_notification_requests(WebKitWebView* view, NotificationsDeniedCallback denied);
 
 }  // namespace toolkit::gtk

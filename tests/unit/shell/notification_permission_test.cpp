@@ -30,7 +30,8 @@ TEST_P(NotifyingOrigins, AreTheAllowedHostsOverHttpsAndTheStartOrigin) {
 INSTANTIATE_TEST_SUITE_P(
     Table, NotifyingOrigins,
     testing::Values(OriginsRow{.name = "no_start_origin", .start_origin = std::nullopt, .extra = {}},
-                    OriginsRow{.name = "default_start_url", .start_origin = "https://app.marbleck.com", .extra = {}},
+                    OriginsRow{
+                        .name = "default_start_url", .start_origin = "https://app.marbleck.com", .extra = {}},
                     OriginsRow{.name = "loopback_with_port",
                                .start_origin = "http://127.0.0.1:8080",
                                .extra = {"http://127.0.0.1:8080"}},
