@@ -44,13 +44,15 @@ class ClipboardTest(ShellTestCase):
 
     def put_on_clipboard(self, text):
         # In the foreground (-quiet), xclip serves the selection until the test ends it.
-        holder = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-t", "text/plain"], env=self.x_env(),
-                                  stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # WebKit reads text only from a text/plain target (seen here: with UTF8_STRING alone it reads "").
+        clipboard = ["xclip", "-selection", "clipboard", "-t", "text/plain"]
+        holder = subprocess.Popen([*clipboard, "-quiet"], env=self.x_env(), stdin=subprocess.PIPE,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         holder.stdin.write(text.encode())
         holder.stdin.close()
         self.addCleanup(lambda: (holder.kill(), holder.wait()))
-        wait_for(lambda: subprocess.run(["xclip", "-selection", "clipboard", "-t", "text/plain", "-o"], env=self.x_env(),
-                                        capture_output=True, timeout=30).stdout.decode() == text,
+        wait_for(lambda: subprocess.run([*clipboard, "-o"], env=self.x_env(), capture_output=True,
+                                        timeout=30).stdout.decode() == text,
                  EVENT_TIMEOUT, "xclip to own the clipboard")
 
     def click(self, window, step):
@@ -83,8 +85,8 @@ class ClipboardTest(ShellTestCase):
         for step, (name, expected) in enumerate(cases):
             server.wait_report({"ready": name}, LAUNCH_TIMEOUT)
             self.click(main, step)
-            self.assertEqual(server.wait_report(lambda d, name=name: name in d, EVENT_TIMEOUT).data[name], expected,
-                             name)
+            seen = server.wait_report(lambda d, name=name: name in d, EVENT_TIMEOUT).data[name]
+            self.assertEqual(seen, expected, name)
 
     def test_a_frame_from_elsewhere_cannot_read_on_the_service_page_s_click(self):
         # The shell judges a read by the document that got the input; this holds only because the engine

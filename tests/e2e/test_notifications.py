@@ -27,12 +27,13 @@ SERVICE = f"""
             const second = new Notification("Second", {{body: "closed by its page"}});
             second.onshow = () => {{ second.close(); report({{closed: "second"}}); }};
         }};
-        report({{ready: true}});
     }});
 """
 
-# Asks on a click (WebKit denies a request without one by itself), then tries anyway; reports what it saw under `name`, then runs `then`.
+
 def asking(name, then=""):
+    """Asks on a click (WebKit denies a request without one by itself), then tries anyway; reports what it saw
+    under `name`, then runs `then`."""
     return f"""
     const report = {REPORT_JS};
     addEventListener("load", () => report({{ready: "{name}"}}));

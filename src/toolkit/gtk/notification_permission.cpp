@@ -1,6 +1,5 @@
 #include "toolkit/gtk/notification_permission.hpp"
 
-#include <memory>
 #include <utility>
 
 namespace toolkit::gtk {
