@@ -10,6 +10,7 @@
 #include "assets/window_icons.hpp"
 #include "base/fatal.hpp"
 #include "base/standard_streams.hpp"
+#include "shell/notification_permission.hpp"
 #include "shell/sandbox_report.hpp"
 #include "shell/setup.hpp"
 #include "shell/single_instance.hpp"
@@ -57,6 +58,7 @@ void run() {
     toolkit::Builder builder = toolkit::Builder::with_defaults();
     builder.register_external_opener();
     builder.report_unsandboxed(report_unsandboxed_pages);
+    builder.allow_notifications(notifying_origins(start.start_origin));
     builder.setup(setup_hook(std::move(start.start_url), std::move(start.start_origin)));
 
     auto app = std::move(builder).build(std::move(context));

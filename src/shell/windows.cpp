@@ -3,10 +3,12 @@
 #include <utility>
 
 #include "assets/app_manifest.hpp"
+#include "shell/clipboard_permission.hpp"
 #include "shell/download_policy.hpp"
 #include "shell/media_permission.hpp"
 #include "shell/navigation_policy.hpp"
 #include "shell/new_window_handoff.hpp"
+#include "shell/notification_permission.hpp"
 #include "shell/reveal.hpp"
 #include "shell/window_labels.hpp"
 #include "shell/window_state_report.hpp"
@@ -50,6 +52,8 @@ toolkit::WindowDescription main_window(url::Url start_url, std::string marker_sc
     main.visible = false;
     main.document_start_script = std::move(marker_script);
     main.on_media_permission = MediaPermission(start_origin);
+    main.on_notifications_denied = NotificationsDenied();
+    main.on_clipboard_read = ClipboardPermission(start_origin);
     main.on_download = DownloadPolicy(start_origin);
     main.on_navigation = NavigationPolicy(std::move(start_origin));
     main.on_new_window = new_window_handoff(std::move(app));

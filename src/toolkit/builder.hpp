@@ -44,6 +44,10 @@ struct BuilderConfig {
     bool external_opener = false;
     SetupHook setup;
     UnsandboxedReport unsandboxed;
+    // Serialised origins ("https://host", with ":port" when not the scheme's default) whose documents, in any
+    // frame, may show desktop notifications from the start without asking. Every other document's request
+    // is denied.
+    std::vector<std::string> notifying_origins;
 };
 
 class Builder {
@@ -53,6 +57,10 @@ public:
     Builder& register_external_opener() & { config_.external_opener = true; return *this; }
     Builder& setup(SetupHook hook) & { config_.setup = std::move(hook); return *this; }
     Builder& report_unsandboxed(UnsandboxedReport report) & { config_.unsandboxed = std::move(report); return *this; }
+    Builder& allow_notifications(std::vector<std::string> origins) & {
+        config_.notifying_origins = std::move(origins);
+        return *this;
+    }
     // Creates the event loop on the calling thread and the application menu; no window.
     Result<App> build(Context context) &&;
 

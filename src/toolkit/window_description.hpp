@@ -78,6 +78,13 @@ struct WindowDescription {
     // Asked when a page wants to capture media; true grants it. `document` is the address of the main frame's
     // document. Absent: every capture request is denied.
     std::function<bool(const url::Url& document, const MediaRequest& what)> on_media_permission;
+    // Told when a page asks to show notifications and is denied (it is not of an origin the builder allowed);
+    // `document` is the address of the main frame's document. The answer is the toolkit's own.
+    std::function<void(const url::Url& document)> on_notifications_denied;
+    // Asked when a page reads the clipboard after a click or key press; true lets it. `document` is the
+    // address of the document, in whichever frame, that got that click or key press. Absent: every read is
+    // refused.
+    std::function<bool(const url::Url& document)> on_clipboard_read;
     // Asked before a download starts; true lets the toolkit save it in the user's download folder and show it
     // in the window. Absent: every download is refused, and nothing reaches the disk.
     std::function<bool(const DownloadRequest& request)> on_download;

@@ -34,3 +34,8 @@ EVENT_TIMEOUT = 20
 # The X class instance GTK takes from the program name; packaging/linux's .desktop file names it in
 # StartupWMClass so that docks group the windows under the launcher.
 WM_CLASS_INSTANCE = "marbleck-desktop"
+
+# What the desktop's notification service is told of the sender: the icon the package installs under
+# hicolor, and the desktop file's name (packaging/linux).
+NOTIFICATION_ICON = "marbleck-desktop"
+DESKTOP_ENTRY = "com.marbleck.client"

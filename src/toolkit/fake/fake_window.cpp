@@ -81,6 +81,8 @@ void FakeWindow::drop_callbacks() {
     description_.on_new_window = nullptr;
     description_.on_page_load = nullptr;
     description_.on_media_permission = nullptr;
+    description_.on_notifications_denied = nullptr;
+    description_.on_clipboard_read = nullptr;
 }
 
 Result<> FakeWindow::show_impl() {

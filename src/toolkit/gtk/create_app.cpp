@@ -10,6 +10,7 @@
 
 #include "toolkit/gtk/gtk_app.hpp"
 #include "toolkit/gtk/local_scheme.hpp"
+#include "toolkit/gtk/notification_permission.hpp"
 #include "toolkit/gtk/web_context.hpp"
 #include "toolkit/gtk/web_process_sandbox.hpp"
 #include "toolkit/gtk/window_icons.hpp"
@@ -42,6 +43,7 @@ Result<App> gtk::create_app(BuilderConfig config, Context context) {
     const auto unsandboxed = gtk::enable_web_process_sandbox(web_context->get(), sandbox);
     if (unsandboxed && config.unsandboxed) config.unsandboxed(*unsandboxed);
     gtk::register_local_scheme(web_context->get(), context.packaged_document);
+    gtk::grant_notifications_up_front(web_context->get(), std::move(config.notifying_origins));
 
     auto app = std::make_shared<gtk::GtkApp>(std::move(config), std::move(context), std::move(web_context).value());
     if (auto menu = app->create_menu(); !menu) return base::forward_error(std::move(menu));

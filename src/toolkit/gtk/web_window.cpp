@@ -10,6 +10,7 @@
 #include "toolkit/gtk/gtk_app.hpp"
 #include "toolkit/gtk/hidden_layout.hpp"
 #include "toolkit/gtk/media_permission.hpp"
+#include "toolkit/gtk/notification_permission.hpp"
 #include "toolkit/gtk/page_default_text.hpp"
 #include "toolkit/gtk/wayland_surface.hpp"
 #include "toolkit/gtk/window_memory.hpp"
@@ -152,6 +153,11 @@ void WebWindow::connect_web_view(WindowDescription& description, WebKitWebContex
     printing_ = std::make_unique<PagePrinting>(view_.get(), window_.get(), user_activity_);
     navigations_ = std::make_unique<NavigationDecisions>(view_.get(), std::move(description.on_navigation), *new_windows_);
     answer_media_requests(view_.get(), std::move(description.on_media_permission));
+    deny_notification_requests(view_.get(), std::move(description.on_notifications_denied));
+    clipboard_reads_ = std::make_unique<ClipboardReads>(view_.get(), std::move(description.on_clipboard_read));
+    notifications_ = std::make_unique<DesktopNotifications>(
+        view_.get(), window_.get(),
+        NotificationSender{.icon_name = app_->package_name(), .desktop_entry = app_->context().application_id});
     page_loads_ = std::make_unique<PageLoadReports>(view_.get(), std::move(description.on_page_load), weak_from_this());
     if (description.recovery_page) {
         if (auto page = backend::recovery_template(app_->context(), *description.recovery_page)) {
@@ -287,6 +293,8 @@ void WebWindow::destroyed() {
     if (shape_) shape_->release();
     page_loads_->release();
     downloads_->release();
+    notifications_.reset();
+    clipboard_reads_->release();
     activity_feed_->release();
     printing_->release();
     navigations_->release();

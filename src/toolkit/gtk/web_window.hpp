@@ -10,6 +10,8 @@
 #include <string>
 
 #include "toolkit/backend/window_registry.hpp"
+#include "toolkit/gtk/clipboard_permission.hpp"
+#include "toolkit/gtk/desktop_notifications.hpp"
 #include "toolkit/gtk/downloads.hpp"
 #include "toolkit/gtk/gobject_ptr.hpp"
 #include "toolkit/gtk/load_recovery.hpp"
@@ -95,6 +97,8 @@ private:
     std::unique_ptr<PageLoadReports> page_loads_;
     std::unique_ptr<LoadRecovery> recovery_;  // only for a description with a recovery page
     std::unique_ptr<Downloads> downloads_;
+    std::unique_ptr<DesktopNotifications> notifications_;
+    std::unique_ptr<ClipboardReads> clipboard_reads_;
     std::unique_ptr<PageCloseRequest> close_request_;
     std::unique_ptr<UncompositedShape> shape_;  // only for a transparent window
     SignalConnection delete_event_;
