@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/app.hpp"
@@ -52,7 +53,9 @@ public:
     bool present_shown_windows(const std::string& startup_id);
     // Keeps a closed window's native objects until the process exits. For the windows that close on the way
     // out: see web_window.cpp.
-    void keep_until_exit(std::shared_ptr<const void> remains) { kept_until_exit_.push_back(std::move(remains)); }
+    void keep_until_exit(std::shared_ptr<const void> remains) {
+        kept_until_exit_.push_back(std::move(remains));
+    }
 
 private:
     Result<> post_impl(Task task) override;
