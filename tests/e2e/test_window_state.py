@@ -141,8 +141,9 @@ class UnderWindowManagerTest(LaunchesMixin, ShellTestCase):
         wait_for(lambda: (lambda w: not w.fullscreen and w.size == MAIN_SIZE)(self.windows.info(second.id)),
                  EVENT_TIMEOUT, "main to come back to its normal size")
 
-    def test_a_pages_own_full_screen_is_not_remembered(self):
-        # On the user's click the page takes the whole screen, as a video player does.
+    def launch_player_full_screen(self):
+        """Launch on a page that takes the whole screen on the user's click, as a video player does; click it
+        and return main once it is full screen, with the inode of the state saved before."""
         self.service.add("/player", page(
             f'addEventListener("click", () => document.documentElement.requestFullscreen().then('
             f'() => ({REPORT_JS})({{full_screen: true}})));'))
@@ -154,15 +155,29 @@ class UnderWindowManagerTest(LaunchesMixin, ShellTestCase):
         self.run_x("xdotool", "mousemove", "--sync", str(first.x + 200), str(first.y + 200), "click", "1")
         self.service.wait_report({"full_screen": True}, EVENT_TIMEOUT)
         wait_for(lambda: self.windows.info(first.id).fullscreen, EVENT_TIMEOUT, "main to be full screen")
+        return first, before
+
+    def test_a_pages_own_full_screen_is_not_remembered(self):
+        first, before = self.launch_player_full_screen()
         # Going full screen is a change, saved a moment later: as the state before it.
         wait_for(lambda: os.stat(state_path(self.profile)).st_ino != before, EVENT_TIMEOUT,
                  "the state to be saved while the page is full screen")
         saved = read_state(state_path(self.profile))
         self.assertFalse(saved["fullscreen"], saved)
         self.assertEqual((saved["width"], saved["height"]), MAIN_SIZE, "the normal size is kept")
-        # WebKit can crash when its view goes while the page is full screen: the page leaves it first.
+        # Closed right after the page leaves full screen, while the window manager is still giving the size
+        # back: the normal size is what is kept.
         self.press(first, "Escape")
         wait_for(lambda: not self.windows.info(first.id).fullscreen, EVENT_TIMEOUT, "main to leave full screen")
+        self.close_and_wait(first)
+
+        second = self.launch_main("second", size=MAIN_SIZE)
+        self.assertFalse(second.fullscreen)
+
+    def test_closing_while_a_page_is_full_screen_quits_cleanly(self):
+        # The web view goes while WebKit's full screen is still on: the process ends with status 0, not a
+        # crash, and the next launch is not full screen.
+        first, _ = self.launch_player_full_screen()
         self.close_and_wait(first)
 
         second = self.launch_main("second", size=MAIN_SIZE)

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "toolkit/app.hpp"
 #include "toolkit/backend/window_registry.hpp"
@@ -49,6 +51,11 @@ public:
     // A later launch on the same website data asked for this one: brings the shown windows to the front.
     // False, presenting nothing, while quitting: the launch that asked then waits for this process to end.
     bool present_shown_windows(const std::string& activation_token);
+    // Keeps a closed window's native objects until the process exits. For the windows that close on the way
+    // out: see web_window.cpp.
+    void keep_until_exit(std::shared_ptr<const void> remains) {
+        kept_until_exit_.push_back(std::move(remains));
+    }
 
 private:
     Result<> post_impl(Task task) override;
@@ -69,6 +76,7 @@ private:
     std::atomic<bool> accepting_tasks_{true};
     SystemAppearance appearance_;
     std::unique_ptr<AppMenu> menu_;
+    std::vector<std::shared_ptr<const void>> kept_until_exit_;
 };
 
 }  // namespace toolkit::gtk

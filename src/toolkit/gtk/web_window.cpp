@@ -304,7 +304,16 @@ void WebWindow::destroyed() {
     delete_event_.disconnect();
     destroy_.disconnect();
     // From here on the window counts as destroyed, also for its Destroyed listeners.
-    release_when_idle(NativeRemains{std::move(window_), std::move(content_box_), std::move(view_), std::move(background_)});
+    NativeRemains remains{std::move(window_), std::move(content_box_), std::move(view_), std::move(background_)};
+    if (app_->quitting()) {
+        // Found here (WebKitGTK 2.50): a page that has been full screen leaves WebKit's UI side with work that
+        // still reaches the web view after the view's page is closed, run when its web process ends; with the
+        // view freed by then, the process crashes on its way out. On quitting the web processes end while the
+        // website data is written (website_data_flush.hpp), so a closing window's view stays until the exit.
+        app_->keep_until_exit(std::make_shared<NativeRemains>(std::move(remains)));
+    } else {
+        release_when_idle(std::move(remains));
+    }
 
     raise(Destroyed{});
     // Listeners may hold handles to this window or the application; dropping them breaks those cycles.

@@ -119,7 +119,16 @@ void WindowMemory::follow(GtkWindow* window, WebKitWebView* view) {
 
 gboolean WindowMemory::on_configure(GtkWidget* widget, GdkEvent*, gpointer self) {
     auto& memory = *static_cast<WindowMemory*>(self);
-    memory.restoring_ = false;
+    if (memory.restoring_) {
+        // The window manager may report the full-screen or maximised size once more after the state has
+        // changed, before the size it gives back: only a size of another kind, or the normal size itself,
+        // ends the wait.
+        gint width = 0, height = 0;
+        gtk_window_get_size(memory.window_, &width, &height);
+        const bool managed = width == memory.managed_width_ && height == memory.managed_height_;
+        const bool normal = width == memory.state_.normal.width && height == memory.state_.normal.height;
+        if (!managed || normal) memory.restoring_ = false;
+    }
     memory.note_normal_size(widget);
     memory.changed();
     return FALSE;
@@ -132,7 +141,10 @@ gboolean WindowMemory::on_window_state(GtkWidget*, GdkEventWindowState* event, g
     memory.full_screen_ = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
     memory.maximised_choice_.state_changed(memory.state_.maximized);
     // The window manager reports the state first and the size it gives back after it.
-    if (was_resized_by_manager && !memory.state_.maximized && !memory.full_screen_) memory.restoring_ = true;
+    if (was_resized_by_manager && !memory.state_.maximized && !memory.full_screen_) {
+        memory.restoring_ = true;
+        gtk_window_get_size(memory.window_, &memory.managed_width_, &memory.managed_height_);
+    }
     // A page's own full screen (requestFullscreen) is not the user's choice: the next launch keeps to what
     // the user chose last.
     if (!memory.full_screen_ || !memory.page_full_screen_) memory.state_.fullscreen = memory.full_screen_;

@@ -67,9 +67,12 @@ private:
     backend::MaximisedChoice maximised_choice_{false};
     bool full_screen_ = false;       // the window's, whoever asked for it
     bool page_full_screen_ = false;  // between the page's enter and leave
-    // From leaving full screen or maximised until the window manager's next configure: until then GTK still
-    // reports the full-screen or maximised size, which is not the size to come back to.
+    // From leaving full screen or maximised until the window manager reports the size it gives back: until
+    // then GTK still reports the full-screen or maximised size, which is not the size to come back to.
     bool restoring_ = false;
+    // The size the window had while full screen or maximised, read as it left that state.
+    gint managed_width_ = 0;
+    gint managed_height_ = 0;
 
     GtkWindow* window_ = nullptr;
     WebKitWebView* view_ = nullptr;

@@ -145,7 +145,8 @@ class Windows:
 
     def wait_window(self, timeout, **criteria):
         """Wait for exactly one window matching `criteria` (see find) and return it."""
-        found = wait_for(lambda: self.find(**criteria), timeout, f"a window with {criteria}")
+        found = wait_for(lambda: self.find(**criteria), timeout,
+                         lambda: f"a window with {criteria} (windows now: {self.toplevels()})")
         if len(found) != 1:
             raise AssertionError(f"expected one window with {criteria}, found {found}")
         return found[0]
