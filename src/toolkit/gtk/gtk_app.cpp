@@ -39,7 +39,8 @@ GtkApp::GtkApp(BuilderConfig config, Context context, GObjectPtr<WebKitWebContex
       config_(std::move(config)),
       context_(std::move(context)),
       web_context_(std::move(web_context)),
-      appearance_([this](Appearance now) { appearance_changed(now); }) {}
+      appearance_([this](Appearance now) { appearance_changed(now); }),
+      spelling_(web_context_.get()) {}
 
 Result<> GtkApp::create_menu() {
     if (!config_.default_menu) return {};
@@ -67,6 +68,7 @@ Result<Window> GtkApp::create_window_impl(WindowDescription description) {
     auto created = WebWindow::create(shared_from_this(), web_context_.get(), std::move(description));
     if (!created) return base::Unexpected<Error>{std::move(created).error()};
     std::shared_ptr<WebWindow> window = std::move(created).value();
+    spelling_.watch(window->web_view());
     windows_.emplace(std::move(label), window);
     return Window(std::move(window));
 }
@@ -138,9 +140,6 @@ void GtkApp::run_impl() {
         if (auto app = weak.lock()) app->quit_on_signal();
     });
     queue_on_main_loop([self = shared_from_this()] { run_setup_hook(self->config_.setup, AppHandle(self)); });
-    // After the setup hook, whose windows have started their loads by then: finding and loading the
-    // dictionaries takes tens of milliseconds, and WebKit hands the setting to pages already running.
-    queue_on_main_loop([self = shared_from_this()] { check_spelling(self->web_context_.get()); });
     sweep_stale_downloads_when_idle();
     gtk_main();
     // The loop has ended, so every window is gone; WebKit still has website data to write (see

@@ -13,6 +13,7 @@
 #include "toolkit/gtk/appearance.hpp"
 #include "toolkit/gtk/gobject_ptr.hpp"
 #include "toolkit/gtk/menu_bar.hpp"
+#include "toolkit/gtk/spell_checking.hpp"
 
 namespace toolkit::gtk {
 
@@ -69,6 +70,8 @@ private:
     std::atomic<bool> accepting_tasks_{true};
     SystemAppearance appearance_;
     std::unique_ptr<AppMenu> menu_;
+    // The application lives until the process exits, longer than any of its windows' views.
+    SpellCheckingOnFirstInput spelling_;
 };
 
 }  // namespace toolkit::gtk
