@@ -10,6 +10,7 @@
 #include "toolkit/backend/partial_download.hpp"
 #include "toolkit/gtk/downloads.hpp"
 #include "toolkit/gtk/external_opener.hpp"
+#include "toolkit/gtk/freed_memory.hpp"
 #include "toolkit/gtk/instance_handover.hpp"
 #include "toolkit/gtk/quit_signals.hpp"
 #include "toolkit/gtk/spell_checking.hpp"
@@ -140,6 +141,8 @@ void GtkApp::run_impl() {
         if (auto app = weak.lock()) app->quit_on_signal();
     });
     queue_on_main_loop([self = shared_from_this()] { run_setup_hook(self->config_.setup, AppHandle(self)); });
+    // After the setup hook, which has made the windows and released the icon list made for them.
+    return_freed_memory_when_idle();
     sweep_stale_downloads_when_idle();
     gtk_main();
     // The loop has ended, so every window is gone; WebKit still has website data to write (see
