@@ -176,11 +176,11 @@ Result<> set_window_icons(std::span<const std::uint8_t> rgba32, const std::vecto
     g_list_free(list);
     if (gdk_takes == icons.size()) return {};
 
-    // For the life of the process: every window that is ever realised needs it.
-    g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, on_realize,
-                               new FullIconList{.images = images, .icons = std::move(icons), .values = {},
-                                                .release_queued = false},
-                               [](gpointer data) { delete static_cast<FullIconList*>(data); });
+    // The hook is for the life of the process: every window that is ever realised needs it.
+    g_signal_add_emission_hook(
+        g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, on_realize,
+        new FullIconList{.images = images, .icons = std::move(icons), .values = {}, .release_queued = false},
+        [](gpointer data) { delete static_cast<FullIconList*>(data); });
     return {};
 }
 
