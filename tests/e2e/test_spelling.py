@@ -37,6 +37,14 @@ class SpellingTest(ShellTestCase):
                               check=True, timeout=30, capture_output=True).stdout
 
     @staticmethod
+    def spelling_libraries(pid):
+        """Enchant's back ends and their dictionaries' libraries mapped into process `pid` (Enchant itself is
+        linked into WebKit and loads them on first use)."""
+        with open(f"/proc/{pid}/maps") as maps:
+            names = {os.path.basename(line.split()[-1]) for line in maps if len(line.split()) >= 6}
+        return {name for name in names if name.startswith("enchant_") or "hunspell" in name or "aspell" in name}
+
+    @staticmethod
     def text_reported(server, word):
         """The first report of the editor holding `word` and the space typed after it (which editable text
         keeps as a no-break space)."""
@@ -63,10 +71,12 @@ class SpellingTest(ShellTestCase):
     def correct_misspelt_word(self, env):
         server = self.server()
         server.add("/", page(SCRIPT, body=BODY))
-        self.launch(server.url("/"), env=env)
+        shell = self.launch(server.url("/"), env=env)
         window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
         wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
         server.wait_report({"ready": True}, EVENT_TIMEOUT)
+        # No start needs the dictionaries: they are loaded at the user's first input in a page.
+        self.assertEqual(self.spelling_libraries(shell.pid), set(), "loaded before the first key press")
 
         # Without a window manager, GTK only gets keys once its window holds the X focus. The editor has
         # the page's focus.
@@ -86,6 +96,7 @@ class SpellingTest(ShellTestCase):
         self.run_x("xdotool", "key", "Down", "Return")
         wait_for(lambda: self.text_reported(server, SUGGESTED), EVENT_TIMEOUT,
                  lambda: f"the word to become {SUGGESTED!r} (reports: {[r.data for r in server.reports()]})")
+        self.assertTrue(self.spelling_libraries(shell.pid), "no spell checker loaded after typing")
 
 
 if __name__ == "__main__":

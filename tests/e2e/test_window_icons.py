@@ -1,5 +1,6 @@
 """Both windows carry the application icon at every size a dock or a task switcher asks for, all of it in
-_NET_WM_ICON, the largest too (GDK alone would leave out the 512 px image)."""
+_NET_WM_ICON, the largest too (GDK alone would leave out the 512 px image). So does a window opened long
+after start, when the list made for the start's windows has been let go."""
 
 import os
 import subprocess
@@ -41,6 +42,10 @@ class WindowIconsTest(ShellTestCase):
         for side in (16, 512):
             self.assertEqual(icons[(side, side)], rendered(side), f"{name}'s {side} px image")
 
+    def run_x(self, *argv):
+        return subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
+                              check=True, timeout=30, capture_output=True).stdout
+
     def test_splash_and_main_carry_every_size(self):
         server = self.server()
         gate = Gate()
@@ -51,6 +56,28 @@ class WindowIconsTest(ShellTestCase):
         gate.open()
         main_window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
         self.assert_every_size(main_window, "main")
+
+    def test_the_about_window_opened_after_start_carries_every_size(self):
+        server = self.server()
+        server.add("/", page(body="service"))
+        self.launch(server.url("/"))
+        main_window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
+        wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
+        # Without a window manager, GTK only gets keys once its window holds the X focus.
+        self.run_x("xdotool", "windowfocus", "--sync", str(main_window.id))
+        wait_for(lambda: self.windows.focused() == main_window.id, EVENT_TIMEOUT, "main to take the focus")
+        before = {w.id for w in self.windows.find(viewable=True)}
+        self.run_x("xdotool", "key", "F10")
+        first = wait_for(lambda: [w for w in self.windows.find(viewable=True) if w.id not in before],
+                         EVENT_TIMEOUT, "the application menu to open")
+        # From the first menu, Left wraps round to the last one, Help; it holds one item, About.
+        self.run_x("xdotool", "key", "Left")
+        first_ids = {w.id for w in first}
+        wait_for(lambda: [w for w in self.windows.find(viewable=True) if w.id not in before | first_ids],
+                 EVENT_TIMEOUT, "the Help menu to open")
+        self.run_x("xdotool", "key", "Down", "Return")
+        about = self.windows.wait_window(EVENT_TIMEOUT, title="About Marbleck", viewable=True)
+        self.assert_every_size(about, "the About window")
 
 
 if __name__ == "__main__":

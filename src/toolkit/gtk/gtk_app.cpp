@@ -11,6 +11,7 @@
 #include "toolkit/backend/partial_download.hpp"
 #include "toolkit/gtk/downloads.hpp"
 #include "toolkit/gtk/external_opener.hpp"
+#include "toolkit/gtk/freed_memory.hpp"
 #include "toolkit/gtk/instance_handover.hpp"
 #include "toolkit/gtk/quit_signals.hpp"
 #include "toolkit/gtk/spell_checking.hpp"
@@ -40,7 +41,8 @@ GtkApp::GtkApp(BuilderConfig config, Context context, GObjectPtr<WebKitWebContex
       config_(std::move(config)),
       context_(std::move(context)),
       web_context_(std::move(web_context)),
-      appearance_([this](Appearance now) { appearance_changed(now); }) {}
+      appearance_([this](Appearance now) { appearance_changed(now); }),
+      spelling_(web_context_.get()) {}
 
 Result<> GtkApp::create_menu() {
     if (!config_.default_menu) return {};
@@ -66,6 +68,7 @@ Result<Window> GtkApp::create_window_impl(WindowDescription description) {
     auto created = WebWindow::create(shared_from_this(), web_context_.get(), std::move(description));
     if (!created) return base::forward_error(std::move(created));
     std::shared_ptr<WebWindow> window = std::move(created).value();
+    spelling_.watch(window->web_view());
     windows_.add(std::move(label), window);
     return Window(std::move(window));
 }
@@ -153,9 +156,8 @@ void GtkApp::run_impl() {
         if (auto app = weak.lock()) app->quit_on_signal();
     });
     queue_on_main_loop([self = shared_from_this()] { run_setup_hook(self->config_.setup, AppHandle(self)); });
-    // After the setup hook, whose windows have started their loads by then: finding and loading the
-    // dictionaries takes tens of milliseconds, and WebKit hands the setting to pages already running.
-    queue_on_main_loop([self = shared_from_this()] { check_spelling(self->web_context_.get()); });
+    // After the setup hook, which has made the windows and released the icon list made for them.
+    return_freed_memory_when_idle();
     sweep_stale_downloads_when_idle();
     gtk_main();
     // The loop has ended, so every window is gone; WebKit still has website data to write (see

@@ -15,6 +15,7 @@
 #include "toolkit/gtk/app_menu.hpp"
 #include "toolkit/gtk/appearance.hpp"
 #include "toolkit/gtk/gobject_ptr.hpp"
+#include "toolkit/gtk/spell_checking.hpp"
 
 namespace toolkit::gtk {
 
@@ -77,6 +78,8 @@ private:
     SystemAppearance appearance_;
     std::unique_ptr<AppMenu> menu_;
     std::vector<std::shared_ptr<const void>> kept_until_exit_;
+    // The application lives until the process exits, longer than any of its windows' views.
+    SpellCheckingOnFirstInput spelling_;
 };
 
 }  // namespace toolkit::gtk

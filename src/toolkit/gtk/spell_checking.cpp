@@ -32,4 +32,20 @@ void check_spelling(WebKitWebContext* context) {
         use_languages(context, {std::string(fallback_spelling_language)});
 }
 
+void SpellCheckingOnFirstInput::watch(WebKitWebView* view) {
+    if (started_) return;
+    g_signal_connect(view, "key-press-event", G_CALLBACK(on_input), this);
+    g_signal_connect(view, "button-press-event", G_CALLBACK(on_input), this);
+}
+
+gboolean SpellCheckingOnFirstInput::on_input(GtkWidget* view, GdkEvent*, gpointer self) {
+    auto& spelling = *static_cast<SpellCheckingOnFirstInput*>(self);
+    g_signal_handlers_disconnect_by_data(view, self);
+    if (!spelling.started_) {
+        spelling.started_ = true;
+        check_spelling(spelling.context_);
+    }
+    return FALSE;
+}
+
 }  // namespace toolkit::gtk

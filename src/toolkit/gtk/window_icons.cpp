@@ -97,25 +97,48 @@ std::vector<std::uint32_t> property_values(const std::vector<Icon>& icons, std::
     return values;
 }
 
+// The whole list, made at a realisation from the images and let go once the main loop is idle again: the
+// windows realised together at start share one, and the 1.4 MB of values are not held for the process's
+// life for a window that may never come.
 struct FullIconList {
-    std::vector<Icon> icons;
-    std::vector<std::uint32_t> values;  // made at the first window, when the server's limit is known
-    bool made = false;
+    std::vector<IconImage> images;      // constant data
+    std::vector<Icon> icons;            // decoded, until the values are made
+    std::vector<std::uint32_t> values;  // as the server's limit allows
+    bool release_queued = false;
 };
+
+void release_when_idle(FullIconList& list) {
+    if (list.release_queued) return;
+    list.release_queued = true;
+    g_idle_add(
+        [](gpointer data) -> gboolean {
+            auto& idle = *static_cast<FullIconList*>(data);
+            std::vector<std::uint32_t>().swap(idle.values);
+            idle.release_queued = false;
+            return G_SOURCE_REMOVE;
+        },
+        &list);
+}
 
 void write_icon_property(GdkWindow* window, FullIconList& list) {
     GdkDisplay* display = gdk_window_get_display(window);
     Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
-    if (!list.made) {
+    if (list.values.empty()) {
+        if (list.icons.empty()) {
+            // Read once already at start, so this decoding does not fail.
+            auto decoded = decode(list.images);
+            if (!decoded) return;
+            list.icons = std::move(decoded).value();
+        }
         long limit = XExtendedMaxRequestSize(xdisplay);
         if (limit == 0) limit = XMaxRequestSize(xdisplay);
         limit = limit > request_header_values ? limit - request_header_values : 0;
         const std::size_t count = icons_within(sides_of(list.icons), static_cast<std::size_t>(limit));
         list.values = property_values(list.icons, count);
-        list.made = true;
-        // The values are all a later window needs; the decoded images (GDK keeps its own of the small ones)
-        // would only hold their memory for the life of the process.
+        // The values are all a window needs; the decoded images (GDK keeps its own of the small ones)
+        // would only hold their memory.
         list.icons.clear();
+        release_when_idle(list);
     }
     if (list.values.empty()) return;
     const std::vector<unsigned long> longs(list.values.begin(), list.values.end());
@@ -153,10 +176,11 @@ Result<> set_window_icons(std::span<const std::uint8_t> rgba32, const std::vecto
     g_list_free(list);
     if (gdk_takes == icons.size()) return {};
 
-    // For the life of the process: every window that is ever realised needs it.
-    g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, on_realize,
-                               new FullIconList{std::move(icons), {}, false},
-                               [](gpointer data) { delete static_cast<FullIconList*>(data); });
+    // The hook is for the life of the process: every window that is ever realised needs it.
+    g_signal_add_emission_hook(
+        g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, on_realize,
+        new FullIconList{.images = images, .icons = std::move(icons), .values = {}, .release_queued = false},
+        [](gpointer data) { delete static_cast<FullIconList*>(data); });
     return {};
 }
 
