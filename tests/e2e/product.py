@@ -23,8 +23,11 @@ def centred(size):
     return ((SCREEN[0] - size[0]) // 2, (SCREEN[1] - size[1]) // 2)
 
 
-# Criteria for Windows.find / wait_window: both windows have the same title, so size tells them apart.
-SPLASH = {"title": TITLE, "size": SPLASH_SIZE}
+# Under Wayland the boot card carries no title (compositors such as KWin would otherwise number main's).
+SPLASH_TITLE = "" if os.environ.get("MARBLECK_E2E_SESSION") == "wayland" else TITLE
+
+# Criteria for Windows.find / wait_window: under X11 both windows have the same title, so size tells them apart.
+SPLASH = {"title": SPLASH_TITLE, "size": SPLASH_SIZE}
 MAIN = {"title": TITLE, "size": MAIN_SIZE}
 
 # Deadlines: generous bounds for what should take a second or two.

@@ -14,7 +14,7 @@ from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.shell import DIAGNOSTIC_PREFIX  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
 from harness.server import Gate  # noqa: E402
-from product import (EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN_SIZE, SPLASH_SIZE, TITLE, WM_CLASS_INSTANCE,  # noqa: E402
+from product import (EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN_SIZE, SPLASH, SPLASH_SIZE, TITLE, WM_CLASS_INSTANCE,  # noqa: E402
                      centred)
 
 DAMAGED_LINE = DIAGNOSTIC_PREFIX + "ignored a damaged window state, which will be replaced: "
@@ -264,7 +264,7 @@ class WithoutWindowManagerTest(LaunchesMixin, ShellTestCase):
         gate = Gate()
         self.service.add("/", page(WIDTH_ONCE_SHOWN), gate=gate)
         self.shell = self.launch(self.server_url)
-        splash = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, title=TITLE, size=SPLASH_SIZE)
+        splash = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **SPLASH)
         self.service.wait_request("/", EVENT_TIMEOUT)
         self.press(splash, "ctrl+q")
         self.assertEqual(self.shell.wait_exit(EVENT_TIMEOUT), 0)
