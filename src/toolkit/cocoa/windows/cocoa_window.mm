@@ -22,7 +22,7 @@
 #include "toolkit/cocoa/user_activity/user_activity_monitor.h"
 #include "toolkit/cocoa/windows/web_view.hpp"
 #include "toolkit/cocoa/windows/window_delegate.h"
-#include "toolkit/cocoa/window_state/window_frame.hpp"
+#include "toolkit/cocoa/windows/native_window.hpp"
 #include "toolkit/backend/navigation/packaged_address.hpp"
 
 namespace toolkit::cocoa {

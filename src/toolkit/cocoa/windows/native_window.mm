@@ -1,4 +1,4 @@
-#include "toolkit/cocoa/window_state/window_frame.hpp"
+#include "toolkit/cocoa/windows/native_window.hpp"
 
 #include <algorithm>
 #include <cmath>
