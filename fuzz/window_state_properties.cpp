@@ -1,6 +1,6 @@
 #include "window_state_properties.hpp"
 
-#include "toolkit/backend/window_state.hpp"
+#include "toolkit/backend/window_state/window_state.hpp"
 
 namespace fuzz {
 

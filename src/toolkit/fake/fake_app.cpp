@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "toolkit/setup_hook.hpp"
+#include "toolkit/backend/app/setup_hook.hpp"
 
 namespace toolkit::fake {
 

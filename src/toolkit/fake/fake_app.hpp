@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "toolkit/app.hpp"
-#include "toolkit/backend/window_registry.hpp"
+#include "toolkit/backend/windows/window_registry.hpp"
 #include "toolkit/builder.hpp"
 #include "toolkit/fake/fake_window.hpp"
 

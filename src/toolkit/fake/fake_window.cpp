@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-#include "toolkit/backend/recovery_page.hpp"
+#include "toolkit/backend/recovery/recovery_page.hpp"
 #include "toolkit/fake/fake_app.hpp"
 
 namespace toolkit::fake {

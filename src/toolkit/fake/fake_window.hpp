@@ -6,9 +6,9 @@
 #include <string>
 
 #include "toolkit/app.hpp"
-#include "toolkit/backend/load_error.hpp"
-#include "toolkit/backend/page_recovery.hpp"
-#include "toolkit/backend/window_registry.hpp"
+#include "toolkit/backend/recovery/load_error.hpp"
+#include "toolkit/backend/recovery/page_recovery.hpp"
+#include "toolkit/backend/windows/window_registry.hpp"
 #include "toolkit/window.hpp"
 #include "toolkit/window_description.hpp"
 

@@ -1,6 +1,6 @@
 // GIO caches the XDG directories on first use, so every call runs in a forked child whose environment
 // points at a private handler set; the parent never touches GIO.
-#include "toolkit/gtk/external_opener.hpp"
+#include "toolkit/gtk/navigation/external_opener.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

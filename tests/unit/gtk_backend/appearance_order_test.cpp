@@ -1,4 +1,4 @@
-#include "toolkit/gtk/appearance_order.hpp"
+#include "toolkit/gtk/appearance/appearance_order.hpp"
 
 #include <gtest/gtest.h>
 

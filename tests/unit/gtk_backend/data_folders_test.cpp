@@ -1,4 +1,4 @@
-#include "toolkit/gtk/data_folders.hpp"
+#include "toolkit/gtk/engine/data_folders.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "toolkit/gtk/icon_property.hpp"
+#include "toolkit/gtk/windows/icon_property.hpp"
 
 #include <gtest/gtest.h>
 

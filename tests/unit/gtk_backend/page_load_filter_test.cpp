@@ -1,4 +1,4 @@
-#include "toolkit/gtk/page_load_filter.hpp"
+#include "toolkit/gtk/navigation/page_load_filter.hpp"
 
 #include <gtest/gtest.h>
 

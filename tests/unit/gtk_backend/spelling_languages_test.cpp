@@ -1,4 +1,4 @@
-#include "toolkit/gtk/spelling_languages.hpp"
+#include "toolkit/gtk/page/spelling_languages.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // GTK needs a display: the whole run shares one private Xvfb, started on a number it picks itself.
-#include "toolkit/gtk/app_menu.hpp"
+#include "toolkit/gtk/menu/app_menu.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>

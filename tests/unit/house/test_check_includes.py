@@ -16,9 +16,9 @@ CLEAN = {
     "src/assets/manifest.hpp": '#pragma once\n#include "base/expected.hpp"\n',
     "src/toolkit/app.hpp": '#pragma once\n#include "url/url.hpp"\n#include "assets/manifest.hpp"\n',
     "src/toolkit/backend/rules.hpp": '#pragma once\n#include "toolkit/app.hpp"\n',
-    "src/toolkit/gtk/gtk_app.cpp": '#include <gtk/gtk.h>\n#include <webkit2/webkit2.h>\n'
+    "src/toolkit/gtk/app/gtk_app.cpp": '#include <gtk/gtk.h>\n#include <webkit2/webkit2.h>\n'
                                    '#include "toolkit/backend/rules.hpp"\n#include "gtk_app.hpp"\n',
-    "src/toolkit/gtk/gtk_app.hpp": '#pragma once\n#include <glib-object.h>\n',
+    "src/toolkit/gtk/app/gtk_app.hpp": '#pragma once\n#include <glib-object.h>\n',
     "src/toolkit/cocoa/app.mm": '#import <AppKit/AppKit.h>\n#include <crt_externs.h>\n'
                                 '#include "toolkit/backend/rules.hpp"\n',
     "src/toolkit/fake/fake_app.cpp": '#include "toolkit/backend/rules.hpp"\n',
@@ -34,10 +34,10 @@ FAULTS = [
      ['src/assets/icon.cpp:2: assets includes "url/url.hpp" of url']),
     ("the shell includes a backend rule", {"src/shell/downloads.cpp": '#include "toolkit/backend/rules.hpp"\n'},
      ['src/shell/downloads.cpp:1: shell includes "toolkit/backend/rules.hpp" of toolkit/backend']),
-    ("the seam includes a backend", {"src/toolkit/window.cpp": '#include "toolkit/gtk/gtk_app.hpp"\n'},
-     ['src/toolkit/window.cpp:1: toolkit includes "toolkit/gtk/gtk_app.hpp" of toolkit/gtk']),
-    ("one backend includes another", {"src/toolkit/fake/window.cpp": '#include "toolkit/gtk/gtk_app.hpp"\n'},
-     ['src/toolkit/fake/window.cpp:1: toolkit/fake includes "toolkit/gtk/gtk_app.hpp" of toolkit/gtk']),
+    ("the seam includes a backend", {"src/toolkit/window.cpp": '#include "toolkit/gtk/app/gtk_app.hpp"\n'},
+     ['src/toolkit/window.cpp:1: toolkit includes "toolkit/gtk/app/gtk_app.hpp" of toolkit/gtk']),
+    ("one backend includes another", {"src/toolkit/fake/window.cpp": '#include "toolkit/gtk/app/gtk_app.hpp"\n'},
+     ['src/toolkit/fake/window.cpp:1: toolkit/fake includes "toolkit/gtk/app/gtk_app.hpp" of toolkit/gtk']),
     ("GTK outside its backend", {"src/shell/theme.cpp": "#include <gtk/gtk.h>\n"},
      ["src/shell/theme.cpp:1: <gtk/gtk.h> is a platform header, included only in src/toolkit/gtk/"]),
     ("GLib in a backend rule", {"src/toolkit/backend/folder.cpp": "  #  include <glib.h>\n"},
@@ -55,7 +55,7 @@ FAULTS = [
 # Changes that keep every rule.
 ALLOWED = [
     ("a backend file moved into a feature folder",
-     {"src/toolkit/gtk/downloads/strip.cpp": '#include <gtk/gtk.h>\n#include "toolkit/gtk/gtk_app.hpp"\n'}),
+     {"src/toolkit/gtk/downloads/strip.cpp": '#include <gtk/gtk.h>\n#include "toolkit/gtk/app/gtk_app.hpp"\n'}),
     ("a rule moved into a feature folder",
      {"src/toolkit/backend/recovery/page.hpp": '#include "toolkit/backend/rules.hpp"\n'}),
     ("an include beside the file", {"src/shell/windows.cpp": '#include "run.cpp"\n'}),

@@ -1,4 +1,4 @@
-#include "toolkit/menu.hpp"
+#include "toolkit/backend/menu/menu.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // A private dbus-daemon for the whole run (GIO keeps one session bus per process) and a fake portal per test.
-#include "toolkit/gtk/portal_color_scheme.hpp"
+#include "toolkit/gtk/appearance/portal_color_scheme.hpp"
 
 #include <gtest/gtest.h>
 

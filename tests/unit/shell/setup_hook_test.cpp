@@ -17,8 +17,8 @@
 #include "shell/setup.hpp"
 #include "shell_test_support.hpp"
 #include "stderr_capture.hpp"
+#include "toolkit/backend/app/setup_hook.hpp"
 #include "toolkit/fake/fake_app.hpp"
-#include "toolkit/setup_hook.hpp"
 
 namespace {
 

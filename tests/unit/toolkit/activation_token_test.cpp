@@ -1,4 +1,4 @@
-#include "toolkit/backend/activation_token.hpp"
+#include "toolkit/backend/single_instance/activation_token.hpp"
 
 #include <gtest/gtest.h>
 

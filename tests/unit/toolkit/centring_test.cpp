@@ -1,4 +1,4 @@
-#include "toolkit/centring.hpp"
+#include "toolkit/backend/window_state/centring.hpp"
 
 #include <gtest/gtest.h>
 

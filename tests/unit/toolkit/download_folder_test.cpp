@@ -1,4 +1,4 @@
-#include "toolkit/backend/download_folder.hpp"
+#include "toolkit/backend/downloads/download_folder.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

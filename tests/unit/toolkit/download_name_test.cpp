@@ -1,4 +1,4 @@
-#include "toolkit/backend/download_name.hpp"
+#include "toolkit/backend/downloads/download_name.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "toolkit/backend/downloads_per_action.hpp"
+#include "toolkit/backend/downloads/downloads_per_action.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "toolkit/backend/drop_guard.hpp"
+#include "toolkit/backend/navigation/drop_guard.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "toolkit/backend/engine_schemes.hpp"
+#include "toolkit/backend/navigation/engine_schemes.hpp"
 
 #include <gtest/gtest.h>
 

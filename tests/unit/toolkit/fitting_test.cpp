@@ -1,4 +1,4 @@
-#include "toolkit/fitting.hpp"
+#include "toolkit/backend/window_state/fitting.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The instance lock across processes: the kernel's record locks are per process, so every other holder
 // here is a forked child.
-#include "toolkit/backend/instance_lock.hpp"
+#include "toolkit/backend/single_instance/instance_lock.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

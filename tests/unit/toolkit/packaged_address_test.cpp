@@ -1,4 +1,4 @@
-#include "toolkit/packaged_address.hpp"
+#include "toolkit/backend/navigation/packaged_address.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "toolkit/page_zoom.hpp"
+#include "toolkit/backend/page/page_zoom.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "toolkit/backend/partial_download.hpp"
+#include "toolkit/backend/downloads/partial_download.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

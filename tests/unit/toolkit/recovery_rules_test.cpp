@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "assets/packaged_assets.hpp"
-#include "toolkit/backend/load_error.hpp"
-#include "toolkit/backend/page_recovery.hpp"
-#include "toolkit/backend/recovery_page.hpp"
+#include "toolkit/backend/recovery/load_error.hpp"
+#include "toolkit/backend/recovery/page_recovery.hpp"
+#include "toolkit/backend/recovery/recovery_page.hpp"
 
 namespace toolkit::backend {
 namespace {

@@ -1,4 +1,4 @@
-#include "toolkit/backend/stale_partials.hpp"
+#include "toolkit/backend/downloads/stale_partials.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "toolkit/backend/partial_download.hpp"
+#include "toolkit/backend/downloads/partial_download.hpp"
 
 namespace {
 

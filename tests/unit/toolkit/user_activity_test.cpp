@@ -1,4 +1,4 @@
-#include "toolkit/backend/user_activity.hpp"
+#include "toolkit/backend/user_activity/user_activity.hpp"
 
 #include <gtest/gtest.h>
 

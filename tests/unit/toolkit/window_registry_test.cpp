@@ -1,4 +1,4 @@
-#include "toolkit/backend/window_registry.hpp"
+#include "toolkit/backend/windows/window_registry.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "toolkit/backend/maximised_choice.hpp"
+#include "toolkit/backend/window_state/maximised_choice.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "toolkit/backend/window_state.hpp"
+#include "toolkit/backend/window_state/window_state.hpp"
 
 #include <gtest/gtest.h>
 

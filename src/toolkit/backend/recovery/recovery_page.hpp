@@ -1,0 +1,24 @@
+#pragma once
+// The recovery page a window shows in place of a page that could not be loaded or kept running. The
+// document is a packaged template: every "{{state}}" in it becomes the page's kind, by name, and every
+// "{{host}}" the host that failed, escaped for HTML text and attributes. The template says the words.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "toolkit/backend/recovery/load_error.hpp"
+#include "toolkit/builder.hpp"
+#include "toolkit/window_description.hpp"
+
+namespace toolkit::backend {
+
+// "refused", "unresolved", "timed-out", "reset", "insecure", "crashed".
+std::string_view state_name(RecoveryPage page);
+
+// The template's text from the packaged documents; none when they do not hold it.
+std::optional<std::string> recovery_template(const Context& context, const PackagedPath& page);
+
+std::string fill_recovery_page(std::string_view html_template, RecoveryPage page, std::string_view host);
+
+}  // namespace toolkit::backend

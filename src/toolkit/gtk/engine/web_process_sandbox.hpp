@@ -1,0 +1,33 @@
+#pragma once
+// WebKit's web-process sandbox (bubblewrap, with xdg-dbus-proxy for the session bus), turned on only where
+// this machine can run it: WebKit aborts the whole application when bubblewrap or the proxy cannot run.
+
+#include <gio/gio.h>
+#include <webkit2/webkit2.h>
+
+#include <optional>
+#include <string>
+
+#include "toolkit/gtk/support/gobject_ptr.hpp"
+
+namespace toolkit::gtk {
+
+class SandboxProbe {
+public:
+    // Starts bubblewrap on `true` in the namespaces WebKit uses and returns at once, so the check runs while
+    // GTK starts.
+    static SandboxProbe start();
+
+    // Waits for the probe. Nothing when the sandbox can run, otherwise why it cannot.
+    std::optional<std::string> unavailable_reason();
+
+private:
+    GObjectPtr<GSubprocess> probe_;
+    std::optional<std::string> failure_;
+};
+
+// Turns the sandbox on for `context`, before its first web process, when `probe` found it can run; otherwise
+// returns why the pages run without it.
+std::optional<std::string> enable_web_process_sandbox(WebKitWebContext* context, SandboxProbe& probe);
+
+}  // namespace toolkit::gtk

@@ -1,0 +1,59 @@
+#pragma once
+// Asking a window's page before the window closes: WebKit runs the page's beforeunload, a page that asks
+// to stay gets the native "Leave this page?" dialog, and the window closes once the page agrees. A page
+// that gives no answer within PAGE_ANSWER_LIMIT (a script stuck in its handler) never holds the close up:
+// its web process is ended and the window closes all the same. The same dialog answers a beforeunload
+// that a navigation of the page runs.
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <functional>
+
+#include "toolkit/gtk/support/gobject_ptr.hpp"
+#include "toolkit/gtk/support/signal_connection.hpp"
+
+namespace toolkit::gtk {
+
+inline constexpr std::chrono::seconds PAGE_ANSWER_LIMIT{5};
+
+class PageCloseRequest {
+public:
+    // `agreed` runs when the window may close (the page agreed, or did not answer in time); `stayed` when
+    // the user chose to stay. Both run from the main loop, never inside ask().
+    PageCloseRequest(GtkWindow* window, WebKitWebView* view, std::function<void()> agreed,
+                     std::function<void()> stayed);
+    ~PageCloseRequest();
+    PageCloseRequest(const PageCloseRequest&) = delete;
+    PageCloseRequest& operator=(const PageCloseRequest&) = delete;
+
+    // Asks the page, unless it is being asked already.
+    void ask();
+    // Disconnects everything and closes an open dialog; nothing runs afterwards.
+    void release();
+
+private:
+    static void on_page_ready(GObject* view, GAsyncResult* result, gpointer self);
+    static void on_close(WebKitWebView* view, gpointer self);
+    static gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
+    static void on_dialog_response(GtkDialog* dialog, gint response, gpointer self);
+    static gboolean on_no_answer(gpointer self);
+    void start_timer();
+    void stop_timer();
+    void finish_dialog(bool leave);
+
+    GtkWindow* window_;
+    WebKitWebView* view_;
+    std::function<void()> agreed_;
+    std::function<void()> stayed_;
+    bool asking_ = false;
+    guint timer_ = 0;
+    GtkWidget* dialog_ = nullptr;
+    WebKitScriptDialog* script_dialog_ = nullptr;
+    GObjectPtr<GCancellable> cancellable_;  // the readiness check of the page under way
+    SignalConnection close_;
+    SignalConnection script_dialog_signal_;
+};
+
+}  // namespace toolkit::gtk
