@@ -12,6 +12,7 @@ from harness.case import ShellTestCase, main  # noqa: E402
 from harness.page_look import DARK, LEGIBLE, LIGHT, PROBE, contrast, luminance, wait_legible_on  # noqa: E402
 from harness.pages import REPORT_JS  # noqa: E402
 from harness.screenshot import screenshot  # noqa: E402
+from harness.server import Gate  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
 from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN  # noqa: E402
 
@@ -57,6 +58,13 @@ class AppearanceSourcesTest(ShellTestCase):
 
     def assert_drawn(self, server, window, colour):
         dark = colour == DARK
+        # The page's word first, from a report sent after this call: main may be on screen before its
+        # document has come (the boot timer shows it anyway), or before a change has reached the page, and
+        # until then its pixels tell nothing. Any report at all from before would pass too soon.
+        earlier = len(server.reports())
+        fresh = wait_for(lambda: [r for r in server.reports()[earlier:] if r.data["dark"] == dark], LAUNCH_TIMEOUT,
+                         lambda: f"the page to report dark={dark} (reports: {server.reports()[earlier:][-3:]})")
+        self.assertEqual(text_is_light(fresh[0].data["text"]), dark, fresh[0].data)
         # Not the first frame that shows the colour: until the page has drawn, main shows only the window's
         # background, and what the page's first frame does to it is what counts.
         wait_legible_on(self.display, window, colour, EVENT_TIMEOUT)
@@ -71,8 +79,6 @@ class AppearanceSourcesTest(ShellTestCase):
 
         wait_for(legible_bar, EVENT_TIMEOUT,
                  lambda: f"legible menu labels on {colour} (background, contrast seen: {seen})")
-        report = server.wait_report({"dark": dark}, EVENT_TIMEOUT)
-        self.assertEqual(text_is_light(report.data["text"]), dark, report.data)
 
     def test_light_by_default(self):
         server, window = self.start()
@@ -114,6 +120,30 @@ class AppearanceSourcesTest(ShellTestCase):
         portal.set(scheme.NO_PREFERENCE)
         self.assert_drawn(server, window, LIGHT)
         self.xsettings.set(DARK_THEME)
+        self.assert_drawn(server, window, DARK)
+
+    def test_portal_answering_dark_after_the_page_is_drawn_light(self):
+        bus = self.session_bus()
+        portal = self.desktop_portal(bus, scheme.DARK, hold=True)
+        server, window = self.start(env=bus.env())
+        portal.wait_asked(LAUNCH_TIMEOUT)
+        self.assert_drawn(server, window, LIGHT)
+        portal.answer()
+        self.assert_drawn(server, window, DARK)
+
+    def test_portal_answering_dark_while_main_loads_hidden(self):
+        bus = self.session_bus()
+        portal = self.desktop_portal(bus, scheme.DARK, hold=True)
+        server = self.server()
+        gate = Gate()
+        cut = PAGE.index("<body>")
+        server.add("/", PAGE[cut:], head=PAGE[:cut], gate=gate)
+        self.launch(server.url("/"), env=bus.env())
+        portal.wait_asked(LAUNCH_TIMEOUT)
+        server.wait_request("/", LAUNCH_TIMEOUT)
+        portal.answer()
+        gate.open()
+        window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
         self.assert_drawn(server, window, DARK)
 
 

@@ -160,9 +160,10 @@ class ShellTestCase(unittest.TestCase):
         self.addCleanup(bus.stop)
         return bus
 
-    def desktop_portal(self, bus, scheme):
-        """A fake desktop portal on `bus` whose colour scheme starts at `scheme` (harness.portal's values)."""
-        portal = Portal(bus.env(), scheme, self.workdir)
+    def desktop_portal(self, bus, scheme, hold=False):
+        """A fake desktop portal on `bus` whose colour scheme starts at `scheme` (harness.portal's values);
+        with `hold`, it answers no read until told to (Portal.answer)."""
+        portal = Portal(bus.env(), scheme, self.workdir, hold=hold)
         self.addCleanup(portal.stop)
         return portal
 

@@ -11,7 +11,9 @@ from .waiting import wait_for
 STARTUP_TIMEOUT = 20
 
 # Runs in its own process (GLib's main loop): reads one colour-scheme value a line from stdin, emits
-# SettingChanged for it, and answers each line with "set <value>" once the signal is sent.
+# SettingChanged for it, and answers each line with "set <value>" once the signal is sent. Started with
+# "hold", it keeps its answers to reads (saying "asked" for each) until the line "answer" comes, as a slow
+# portal on a busy desktop would.
 _SERVICE = r'''
 import sys
 from gi.repository import Gio, GLib
@@ -26,7 +28,7 @@ XML = """<node><interface name="org.freedesktop.portal.Settings">
 </interface></node>"""
 PATH = "/org/freedesktop/portal/desktop"
 INTERFACE = "org.freedesktop.portal.Settings"
-state = {"scheme": int(sys.argv[1])}
+state = {"scheme": int(sys.argv[1]), "held": [] if sys.argv[2:] == ["hold"] else None}
 loop = GLib.MainLoop()
 
 
@@ -35,6 +37,14 @@ def call(connection, sender, path, interface, method, parameters, invocation):
     if (namespace, key) != ("org.freedesktop.appearance", "color-scheme"):
         invocation.return_dbus_error("org.freedesktop.portal.Error.NotFound", "no such key")
         return
+    if state["held"] is not None:
+        state["held"].append((method, invocation))
+        print("asked", flush=True)
+        return
+    answer(method, invocation)
+
+
+def answer(method, invocation):
     value = GLib.Variant("u", state["scheme"])
     if method == "Read":
         value = GLib.Variant("v", value)
@@ -50,6 +60,13 @@ def on_line(channel, condition, connection):
     if not line:
         loop.quit()
         return False
+    if line.strip() == "answer":
+        held, state["held"] = state["held"] or [], None
+        for method, invocation in held:
+            answer(method, invocation)
+        connection.flush_sync(None)
+        print("answered", flush=True)
+        return True
     state["scheme"] = int(line)
     connection.emit_signal(None, PATH, INTERFACE, "SettingChanged",
                            GLib.Variant("(ssv)", ("org.freedesktop.appearance", "color-scheme",
@@ -83,14 +100,15 @@ LIGHT = 2
 class Portal:
     """The fake portal on the bus whose environment is `bus_env` (SessionBus.env()), starting at `scheme`.
 
-    set(scheme) changes the value and returns once the SettingChanged signal is on the bus.
+    set(scheme) changes the value and returns once the SettingChanged signal is on the bus. With `hold`,
+    reads go unanswered until answer(); wait_asked() returns once the first read has come.
     """
 
-    def __init__(self, bus_env, scheme, log_dir):
+    def __init__(self, bus_env, scheme, log_dir, hold=False):
         self._log = open(os.path.join(log_dir, "portal.log"), "wb")
         self._pending = b""
         self._process = subprocess.Popen(
-            [sys.executable, "-c", _SERVICE, str(scheme)],
+            [sys.executable, "-c", _SERVICE, str(scheme), *(["hold"] if hold else [])],
             env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), **bus_env},
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._log)
         self._expect("ready")
@@ -112,10 +130,26 @@ class Portal:
         if got != line:
             raise RuntimeError(f"the fake portal said {got!r}, not {line!r} (see portal.log)")
 
-    def set(self, scheme):
-        self._process.stdin.write(f"{scheme}\n".encode())
+    def _send(self, line):
+        self._process.stdin.write(f"{line}\n".encode())
         self._process.stdin.flush()
+
+    def set(self, scheme):
+        self._send(scheme)
         self._expect(f"set {scheme}")
+
+    def wait_asked(self, timeout):
+        got = wait_for(self._next_line, timeout, "the shell to read the fake portal's colour scheme")
+        if got != "asked":
+            raise RuntimeError(f"the fake portal said {got!r}, not 'asked' (see portal.log)")
+
+    def answer(self):
+        """Answers the reads held so far, and every later one at once."""
+        self._send("answer")
+        while (line := wait_for(self._next_line, STARTUP_TIMEOUT, "the fake portal to answer")) == "asked":
+            pass
+        if line != "answered":
+            raise RuntimeError(f"the fake portal said {line!r}, not 'answered' (see portal.log)")
 
     def stop(self):
         if self._process.poll() is None:
