@@ -47,11 +47,10 @@ void SystemAppearance::update() {
     const bool portal_decides = portal_ == ColorScheme::dark || portal_ == ColorScheme::light;
     if (!portal_decides) variant_.release();
     gboolean prefer_dark = FALSE;
-    gchar* theme_name = nullptr;
+    g_autofree gchar* theme_name = nullptr;
     g_object_get(settings_, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name", &theme_name,
                  nullptr);
     const std::string theme(theme_name != nullptr ? theme_name : "");
-    g_free(theme_name);
     sources.theme_name = theme;
     sources.prefer_dark = prefer_dark != FALSE;
     sources.theme_found = gtk_has_theme(drawn_theme_name(sources));

@@ -17,10 +17,9 @@ constexpr const char* dark_text =
 }  // namespace
 
 void use_legible_default_text(WebKitUserContentManager* content) {
-    WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(
+    g_autoptr(WebKitUserStyleSheet) sheet = webkit_user_style_sheet_new(
         dark_text, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
     webkit_user_content_manager_add_style_sheet(content, sheet);
-    webkit_user_style_sheet_unref(sheet);
 }
 
 }  // namespace toolkit::gtk

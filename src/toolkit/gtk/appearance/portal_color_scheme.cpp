@@ -33,12 +33,9 @@ PortalColorScheme::~PortalColorScheme() {
 
 void PortalColorScheme::on_bus(GObject*, GAsyncResult* result, gpointer data) {
     const std::unique_ptr<PendingBus> pending(static_cast<PendingBus*>(data));
-    GError* error = nullptr;
-    auto connection = GObjectPtr<GDBusConnection>::adopt(g_bus_get_finish(result, &error));
-    if (!connection) {
-        g_error_free(error);  // no session bus: GtkSettings alone decides
-        return;
-    }
+    // No session bus: GtkSettings alone decides.
+    auto connection = GObjectPtr<GDBusConnection>::adopt(g_bus_get_finish(result, nullptr));
+    if (!connection) return;
     if (g_cancellable_is_cancelled(pending->cancellable.get())) return;
     PortalColorScheme& self = *pending->owner;
     self.connection_ = std::move(connection);
@@ -55,29 +52,22 @@ void PortalColorScheme::read(const char* method, GAsyncReadyCallback done) {
 }
 
 void PortalColorScheme::on_read_one(GObject* source, GAsyncResult* result, gpointer data) {
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(GVariant) reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
     if (reply == nullptr) {
-        const bool stop = cancelled(error);
         // Portals before version 2 of the interface have only Read.
         const bool old_portal = g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD);
-        g_error_free(error);
-        if (!stop && old_portal) static_cast<PortalColorScheme*>(data)->read("Read", &PortalColorScheme::on_read);
+        if (!cancelled(error) && old_portal)
+            static_cast<PortalColorScheme*>(data)->read("Read", &PortalColorScheme::on_read);
         return;
     }
     static_cast<PortalColorScheme*>(data)->report(reply);
-    g_variant_unref(reply);
 }
 
 void PortalColorScheme::on_read(GObject* source, GAsyncResult* result, gpointer data) {
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-    if (reply == nullptr) {
-        g_error_free(error);  // no portal, or none that knows the key: GtkSettings alone decides
-        return;
-    }
-    static_cast<PortalColorScheme*>(data)->report(reply);
-    g_variant_unref(reply);
+    // No portal, or none that knows the key: GtkSettings alone decides.
+    g_autoptr(GVariant) reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+    if (reply != nullptr) static_cast<PortalColorScheme*>(data)->report(reply);
 }
 
 void PortalColorScheme::on_setting_changed(GDBusConnection*, const char*, const char*, const char*, const char*,
@@ -91,11 +81,10 @@ void PortalColorScheme::on_setting_changed(GDBusConnection*, const char*, const 
 
 // The value sits in the last child, wrapped in one variant (ReadOne, SettingChanged) or two (Read).
 void PortalColorScheme::report(GVariant* container) {
-    GVariant* value = g_variant_get_child_value(container, g_variant_n_children(container) - 1);
+    g_autoptr(GVariant) value = g_variant_get_child_value(container, g_variant_n_children(container) - 1);
     while (g_variant_is_of_type(value, G_VARIANT_TYPE_VARIANT)) {
-        GVariant* inner = g_variant_get_variant(value);
-        g_variant_unref(value);
-        value = inner;
+        g_autoptr(GVariant) outer = g_steal_pointer(&value);
+        value = g_variant_get_variant(outer);
     }
     if (g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32)) {
         switch (g_variant_get_uint32(value)) {
@@ -104,7 +93,6 @@ void PortalColorScheme::report(GVariant* container) {
             default: listener_(ColorScheme::no_preference); break;
         }
     }
-    g_variant_unref(value);
 }
 
 }  // namespace toolkit::gtk

@@ -13,18 +13,14 @@ constexpr int spacing = 6;
 constexpr int rows_shown = 3;
 
 std::string file_uri(const std::string& path) {
-    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-    std::string text = uri != nullptr ? uri : "";
-    g_free(uri);
-    return text;
+    g_autofree gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    return uri != nullptr ? uri : "";
 }
 
 // Labels take UTF-8 only; a path in another encoding still shows, with its odd bytes replaced.
 std::string displayable(std::string_view text) {
-    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-    std::string shown = valid;
-    g_free(valid);
-    return shown;
+    g_autofree gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    return valid;
 }
 
 }  // namespace
@@ -32,7 +28,7 @@ std::string displayable(std::string_view text) {
 DownloadStrip::Row::Row(DownloadStrip& strip, const std::string& name, std::function<void()> cancel)
     : strip_(strip), cancel_(std::move(cancel)) {
     // Our own reference: the row may outlive its window's widgets, which the window destroys.
-    row_ = GTK_WIDGET(g_object_ref_sink(gtk_box_new(GTK_ORIENTATION_HORIZONTAL, spacing)));
+    row_ = GObjectPtr<GtkWidget>::adopt(gtk_box_new(GTK_ORIENTATION_HORIZONTAL, spacing));
     name_ = GTK_LABEL(gtk_label_new(displayable(name).c_str()));
     gtk_label_set_ellipsize(name_, PANGO_ELLIPSIZE_MIDDLE);
     gtk_label_set_xalign(name_, 0);
@@ -44,20 +40,20 @@ DownloadStrip::Row::Row(DownloadStrip& strip, const std::string& name, std::func
     folder_button_ = gtk_button_new_with_label("Show in Folder");
     cancel_button_ = gtk_button_new_with_label("Cancel");
     remove_button_ = gtk_button_new_with_label("Remove");
-    gtk_box_pack_start(GTK_BOX(row_), GTK_WIDGET(name_), TRUE, TRUE, 0);
-    gtk_box_pack_start(GTK_BOX(row_), GTK_WIDGET(bar_), FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(row_), GTK_WIDGET(status_), FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(row_), open_button_, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(row_), folder_button_, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(row_), cancel_button_, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(row_), remove_button_, FALSE, FALSE, 0);
-    gtk_widget_show_all(row_);
+    gtk_box_pack_start(GTK_BOX(row_.get()), GTK_WIDGET(name_), TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(row_.get()), GTK_WIDGET(bar_), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(row_.get()), GTK_WIDGET(status_), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(row_.get()), open_button_, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(row_.get()), folder_button_, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(row_.get()), cancel_button_, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(row_.get()), remove_button_, FALSE, FALSE, 0);
+    gtk_widget_show_all(row_.get());
     gtk_widget_hide(open_button_);
     gtk_widget_hide(folder_button_);
     gtk_widget_hide(remove_button_);
     // The newest first, where the strip shows it without scrolling.
-    gtk_box_pack_start(strip_.rows_box_, row_, FALSE, FALSE, 0);
-    gtk_box_reorder_child(strip_.rows_box_, row_, 0);
+    gtk_box_pack_start(strip_.rows_box_, row_.get(), FALSE, FALSE, 0);
+    gtk_box_reorder_child(strip_.rows_box_, row_.get(), 0);
     open_clicked_ = SignalConnection(open_button_, "clicked", G_CALLBACK(on_open), this);
     folder_clicked_ = SignalConnection(folder_button_, "clicked", G_CALLBACK(on_show_in_folder), this);
     cancel_clicked_ = SignalConnection(cancel_button_, "clicked", G_CALLBACK(on_cancel), this);
@@ -65,8 +61,7 @@ DownloadStrip::Row::Row(DownloadStrip& strip, const std::string& name, std::func
 }
 
 DownloadStrip::Row::~Row() {
-    gtk_widget_destroy(row_);
-    g_object_unref(row_);
+    gtk_widget_destroy(row_.get());
 }
 
 void DownloadStrip::Row::progress(double fraction) {
@@ -165,7 +160,7 @@ DownloadStrip::Row& DownloadStrip::add(const std::string& name, std::function<vo
     if (rows_.size() == 1) {
         // The bound follows the theme's row height, taken from the first row.
         int natural = 0;
-        gtk_widget_get_preferred_height(row.row_, nullptr, &natural);
+        gtk_widget_get_preferred_height(row.row_.get(), nullptr, &natural);
         gtk_scrolled_window_set_max_content_height(scroller_,
                                                    rows_shown * natural + (rows_shown - 1) * spacing);
     }

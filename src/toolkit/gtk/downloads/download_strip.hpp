@@ -53,7 +53,7 @@ public:
         bool finished_ = false;
         std::string file_;
         std::string folder_;
-        GtkWidget* row_;
+        GObjectPtr<GtkWidget> row_;
         GtkLabel* name_;
         GtkProgressBar* bar_;
         GtkLabel* status_;

@@ -10,12 +10,10 @@ namespace toolkit::gtk {
 namespace {
 
 std::string read_text(const std::string& path) {
-    gchar* contents = nullptr;
+    g_autofree gchar* contents = nullptr;
     gsize length = 0;
     if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr)) return {};
-    std::string text(contents, length);
-    g_free(contents);
-    return text;
+    return std::string(contents, length);
 }
 
 // /proc/<pid>/stat is "pid (name) state ...", where the name (cut to 15 bytes) may itself hold ") ".
@@ -56,7 +54,7 @@ std::string sandboxed_program(pid_t pid) {
 
 std::vector<HelperProcess> running_webkit_helpers() {
     std::vector<HelperProcess> helpers;
-    GDir* tasks = g_dir_open("/proc/self/task", 0, nullptr);
+    g_autoptr(GDir) tasks = g_dir_open("/proc/self/task", 0, nullptr);
     if (tasks == nullptr) return helpers;
     while (const char* task = g_dir_read_name(tasks)) {
         const std::string children = read_text(std::string("/proc/self/task/") + task + "/children");
@@ -76,7 +74,6 @@ std::vector<HelperProcess> running_webkit_helpers() {
                 {pid, name.starts_with("WebKitNetwork") ? HelperKind::network : HelperKind::other});
         }
     }
-    g_dir_close(tasks);
     return helpers;
 }
 

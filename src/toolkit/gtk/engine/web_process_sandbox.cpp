@@ -28,22 +28,21 @@ SandboxProbe SandboxProbe::start() {
     const char* const argv[] = {
         BWRAP,           "--ro-bind",     "/",    "/",    "--unshare-pid", "--unshare-ipc",
         "--unshare-uts", "--unshare-net", "true", nullptr};
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     probe.probe_ = GObjectPtr<GSubprocess>::adopt(g_subprocess_newv(
         argv,
         static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_PIPE),
         &error));
     if (!probe.probe_) {
         probe.failure_ = error != nullptr ? error->message : std::string(BWRAP) + " could not be started";
-        g_clear_error(&error);
     }
     return probe;
 }
 
 std::optional<std::string> SandboxProbe::unavailable_reason() {
     if (!probe_) return failure_;
-    char* errors = nullptr;
-    GError* error = nullptr;
+    g_autofree char* errors = nullptr;
+    g_autoptr(GError) error = nullptr;
     const bool finished =
         g_subprocess_communicate_utf8(probe_.get(), nullptr, nullptr, nullptr, &errors, &error);
     std::optional<std::string> reason;
@@ -54,8 +53,6 @@ std::optional<std::string> SandboxProbe::unavailable_reason() {
         const std::string said = first_line(errors != nullptr ? errors : "");
         reason = std::string(BWRAP) + " cannot make a sandbox here" + (said.empty() ? "" : ": " + said);
     }
-    g_free(errors);
-    g_clear_error(&error);
     probe_.reset();
     failure_ = reason;
     return reason;

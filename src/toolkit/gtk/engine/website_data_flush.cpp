@@ -22,7 +22,7 @@ bool any_running(bool network) {
 template <class Done>
 void run_until(Done done, gint64 deadline) {
     while (!done() && g_get_monotonic_time() < deadline) {
-        GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+        g_autoptr(GMainLoop) loop = g_main_loop_new(nullptr, FALSE);
         g_timeout_add_full(
             G_PRIORITY_DEFAULT, poll_interval_ms,
             [](gpointer data) -> gboolean {
@@ -31,7 +31,6 @@ void run_until(Done done, gint64 deadline) {
             },
             loop, nullptr);
         g_main_loop_run(loop);
-        g_main_loop_unref(loop);
     }
 }
 

@@ -60,12 +60,11 @@ std::vector<Accelerator> linux_accelerators(const MenuItem& item) {
 WebKitWebView* find_web_view(GtkWidget* widget) {
     if (WEBKIT_IS_WEB_VIEW(widget)) return WEBKIT_WEB_VIEW(widget);
     if (!GTK_IS_CONTAINER(widget)) return nullptr;
-    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    g_autoptr(GList) children = gtk_container_get_children(GTK_CONTAINER(widget));
     WebKitWebView* found = nullptr;
     for (GList* child = children; child != nullptr && found == nullptr; child = child->next) {
         found = find_web_view(GTK_WIDGET(child->data));
     }
-    g_list_free(children);
     return found;
 }
 

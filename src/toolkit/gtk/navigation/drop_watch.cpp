@@ -8,14 +8,13 @@ namespace {
 // The addresses WebKit can load from a drag's data: a URI list (files from a file manager, links), or a
 // browser's _NETSCAPE_URL, whose first line is the link.
 void add_addresses(GtkSelectionData* data, std::vector<std::string>& addresses) {
-    if (gchar** uris = gtk_selection_data_get_uris(data)) {
+    g_auto(GStrv) uris = gtk_selection_data_get_uris(data);
+    if (uris != nullptr) {
         for (gchar** uri = uris; *uri != nullptr; ++uri) addresses.emplace_back(*uri);
-        g_strfreev(uris);
         return;
     }
-    gchar* target = gdk_atom_name(gtk_selection_data_get_target(data));
+    g_autofree gchar* target = gdk_atom_name(gtk_selection_data_get_target(data));
     const bool netscape = target != nullptr && std::strcmp(target, "_NETSCAPE_URL") == 0;
-    g_free(target);
     const gint length = gtk_selection_data_get_length(data);
     if (!netscape || length <= 0) return;
     const auto* bytes = reinterpret_cast<const char*>(gtk_selection_data_get_data(data));

@@ -22,11 +22,9 @@ std::string one_line(const char* message) {
 Result<> open_uri_with_default_handler(std::string_view url) {
     if (url.find('\0') != std::string_view::npos) return fail("the URL contains a NUL byte");
     const std::string uri(url);
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) return {};
-    std::string description = one_line(error != nullptr ? error->message : nullptr);
-    g_clear_error(&error);
-    return fail(std::move(description));
+    return fail(one_line(error != nullptr ? error->message : nullptr));
 }
 
 }  // namespace toolkit::gtk

@@ -18,16 +18,15 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     std::optional<std::vector<std::uint8_t>> document;
     if (documents) document = documents(key);
     if (!document) {
-        GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s is not a packaged document", key.c_str());
+        g_autoptr(GError) error =
+            g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s is not a packaged document", key.c_str());
         webkit_uri_scheme_request_finish_error(request, error);
-        g_error_free(error);
         return;
     }
 
     const auto length = static_cast<gint64>(document->size());
-    GBytes* bytes = g_bytes_new(document->data(), document->size());
+    g_autoptr(GBytes) bytes = g_bytes_new(document->data(), document->size());
     auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
-    g_bytes_unref(bytes);
     // The document is served as packaged: no content-security policy or other header is added.
     const std::string type(mime_type_for(key));
     webkit_uri_scheme_request_finish(request, stream.get(), length, type.c_str());

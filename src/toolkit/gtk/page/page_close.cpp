@@ -49,13 +49,11 @@ void PageCloseRequest::ask() {
 }
 
 void PageCloseRequest::on_page_ready(GObject* view, GAsyncResult* result, gpointer self) {
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-    if (value != nullptr) g_object_unref(value);
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(JSCValue) value =
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
     // Cancelled: the request was released, and `self` may be gone.
-    const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-    g_clear_error(&error);
-    if (cancelled) return;
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
     auto& request = *static_cast<PageCloseRequest*>(self);
     request.cancellable_.reset();
     // Also after a script error or a web process that is gone: WebKit then closes at once.
@@ -105,7 +103,7 @@ gboolean PageCloseRequest::on_script_dialog(WebKitWebView*, WebKitScriptDialog* 
     }
     // The page has answered; from here on the user decides, however long that takes.
     request.stop_timer();
-    request.script_dialog_ = webkit_script_dialog_ref(dialog);
+    request.script_dialog_.reset(webkit_script_dialog_ref(dialog));
     request.dialog_ = leave_dialog(request.window_);
     g_signal_connect(request.dialog_, "response", G_CALLBACK(on_dialog_response), self);
     gtk_window_present(GTK_WINDOW(request.dialog_));
@@ -127,15 +125,14 @@ void PageCloseRequest::on_dialog_response(GtkDialog*, gint response, gpointer se
 
 void PageCloseRequest::finish_dialog(bool leave) {
     GtkWidget* dialog = std::exchange(dialog_, nullptr);
-    WebKitScriptDialog* script_dialog = std::exchange(script_dialog_, nullptr);
+    const ScriptDialogPtr script_dialog = std::move(script_dialog_);
     if (dialog != nullptr) {
         g_signal_handlers_disconnect_by_data(dialog, this);
         gtk_widget_destroy(dialog);
     }
     if (script_dialog != nullptr) {
-        webkit_script_dialog_confirm_set_confirmed(script_dialog, leave);
-        webkit_script_dialog_close(script_dialog);
-        webkit_script_dialog_unref(script_dialog);
+        webkit_script_dialog_confirm_set_confirmed(script_dialog.get(), leave);
+        webkit_script_dialog_close(script_dialog.get());
     }
 }
 

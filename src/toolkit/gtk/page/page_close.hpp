@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include "toolkit/gtk/support/gobject_ptr.hpp"
 #include "toolkit/gtk/support/signal_connection.hpp"
@@ -43,6 +44,12 @@ private:
     void stop_timer();
     void finish_dialog(bool leave);
 
+    // A boxed type, so GObjectPtr cannot hold it.
+    struct ScriptDialogUnref {
+        void operator()(WebKitScriptDialog* dialog) const noexcept { webkit_script_dialog_unref(dialog); }
+    };
+    using ScriptDialogPtr = std::unique_ptr<WebKitScriptDialog, ScriptDialogUnref>;
+
     GtkWindow* window_;
     WebKitWebView* view_;
     std::function<void()> agreed_;
@@ -50,7 +57,7 @@ private:
     bool asking_ = false;
     guint timer_ = 0;
     GtkWidget* dialog_ = nullptr;
-    WebKitScriptDialog* script_dialog_ = nullptr;
+    ScriptDialogPtr script_dialog_;
     GObjectPtr<GCancellable> cancellable_;  // the readiness check of the page under way
     SignalConnection close_;
     SignalConnection script_dialog_signal_;

@@ -13,6 +13,7 @@
 #include "toolkit/backend/single_instance/activation_token.hpp"
 #include "toolkit/backend/single_instance/instance_lock.hpp"
 #include "toolkit/gtk/engine/web_context.hpp"
+#include "toolkit/gtk/support/gobject_ptr.hpp"
 #include "toolkit/instance.hpp"
 
 namespace toolkit::gtk {
@@ -68,10 +69,8 @@ std::string quitting_error_name(const std::string& application_id) {
     return name;
 }
 
-std::string error_text(GError* error, const char* fallback) {
-    std::string text = error != nullptr ? error->message : fallback;
-    g_clear_error(&error);
-    return text;
+std::string error_text(const GError* error, const char* fallback) {
+    return error != nullptr ? error->message : fallback;
 }
 
 void on_method_call(GDBusConnection*, const char*, const char*, const char*, const char* method,
@@ -82,7 +81,7 @@ void on_method_call(GDBusConnection*, const char*, const char*, const char*, con
         return;
     }
     // Any local process can call: what it sends is checked before it goes to the display server.
-    GVariant* platform_data = g_variant_get_child_value(parameters, 0);
+    g_autoptr(GVariant) platform_data = g_variant_get_child_value(parameters, 0);
     const char* activation_token = nullptr;
     const char* startup_id = nullptr;
     // Left null when absent or not a string.
@@ -92,7 +91,6 @@ void on_method_call(GDBusConnection*, const char*, const char*, const char*, con
         backend::launch_activation_token(activation_token != nullptr ? activation_token : "",
                                          startup_id != nullptr ? startup_id : "")
             .value_or(std::string());
-    g_variant_unref(platform_data);
     auto& first = first_instance();
     if (first && first->presenter) {
         const auto presenter = first->presenter;
@@ -109,9 +107,7 @@ void on_method_call(GDBusConnection*, const char*, const char*, const char*, con
 void listen_for_later_launches(FirstInstance& first, const std::string& application_id) {
     const std::string name = bus_name(application_id, first.lock.identity());
     if (name.empty()) return;
-    GError* error = nullptr;
-    first.bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    g_clear_error(&error);
+    first.bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (first.bus == nullptr) return;
 
     static GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(interface_xml, nullptr);
@@ -122,11 +118,10 @@ void listen_for_later_launches(FirstInstance& first, const std::string& applicat
     if (registered == 0) return;
     // Owned synchronously, so that a launch that comes a moment after this one already finds it. Queued when
     // taken: a launch that waited out a quit can get here before the bus has seen the last owner go.
-    GVariant* reply = g_dbus_connection_call_sync(
+    g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
         first.bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
         g_variant_new("(su)", name.c_str(), 0u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
         nullptr);
-    if (reply != nullptr) g_variant_unref(reply);
 }
 
 // Gone: the first's name went, or the first went while asked, which only its end does.
@@ -142,9 +137,9 @@ FirstAnswer ask_first_to_present(const std::string& application_id, const std::s
     if (name.empty())
         return {Answer::failed,
                 "the application identifier \"" + application_id + "\" cannot name a bus service"};
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (bus == nullptr) return {Answer::failed, "no session bus: " + error_text(error, "unknown error")};
+    g_autoptr(GError) error = nullptr;
+    auto bus = GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
+    if (!bus) return {Answer::failed, "no session bus: " + error_text(error, "unknown error")};
 
     GVariantBuilder platform_data;
     g_variant_builder_init(&platform_data, G_VARIANT_TYPE_VARDICT);
@@ -157,18 +152,14 @@ FirstAnswer ask_first_to_present(const std::string& application_id, const std::s
             g_variant_builder_add(&platform_data, "{sv}", key, g_variant_new_string(token->c_str()));
         }
     }
-    GVariant* reply =
-        g_dbus_connection_call_sync(bus, name.c_str(), object_path(application_id).c_str(), interface_name,
-                                    "Activate", g_variant_new("(a{sv})", &platform_data), nullptr,
-                                    G_DBUS_CALL_FLAGS_NO_AUTO_START, call_timeout_ms, nullptr, &error);
-    g_object_unref(bus);
-    if (reply != nullptr) {
-        g_variant_unref(reply);
-        return {Answer::presented, {}};
-    }
-    gchar* remote = error != nullptr ? g_dbus_error_get_remote_error(error) : nullptr;
+    g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
+        bus.get(), name.c_str(), object_path(application_id).c_str(), interface_name, "Activate",
+        g_variant_new("(a{sv})", &platform_data), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, call_timeout_ms,
+        nullptr, &error);
+    bus.reset();
+    if (reply != nullptr) return {Answer::presented, {}};
+    g_autofree gchar* remote = error != nullptr ? g_dbus_error_get_remote_error(error) : nullptr;
     const std::string error_name = remote != nullptr ? remote : "";
-    g_free(remote);
     Answer answer = Answer::failed;
     if (error_name == quitting_error_name(application_id)) {
         answer = Answer::quitting;

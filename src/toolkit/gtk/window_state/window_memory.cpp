@@ -229,7 +229,7 @@ void WindowMemory::save_now() {
     kept.maximized = maximised_choice_.remembered();
     const std::string text = backend::format_window_state(kept);
     const std::string folder = folder_of(*file_);
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     // CONSISTENT: a temporary file beside it, flushed and renamed over the old one, so a reader sees the old
     // state or the new one and never a part.
     const bool saved = g_mkdir_with_parents(folder.c_str(), 0700) == 0 &&
@@ -240,7 +240,6 @@ void WindowMemory::save_now() {
         return;
     }
     std::string why = error != nullptr ? std::string(error->message) : folder + ": " + std::strerror(errno);
-    g_clear_error(&error);
     report(StateProblem::unsaved, why);
 }
 

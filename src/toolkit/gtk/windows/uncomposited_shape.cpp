@@ -1,28 +1,31 @@
 #include "toolkit/gtk/windows/uncomposited_shape.hpp"
 
 #include <cstdint>
+#include <utility>
 
 namespace toolkit::gtk {
 namespace {
 
 // The snapshot's pixels of more than half opacity, made opaque with their own colour (X shows the colour
 // and ignores alpha); the rest cleared. Edge pixels then show the page's colour, not a darkened one.
-cairo_surface_t* opaque_pixels_of(cairo_surface_t* snapshot) {
+CairoSurfacePtr opaque_pixels_of(cairo_surface_t* snapshot) {
     if (cairo_surface_get_type(snapshot) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
     const int width = cairo_image_surface_get_width(snapshot);
     const int height = cairo_image_surface_get_height(snapshot);
-    cairo_surface_t* opaque = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    CairoSurfacePtr opaque(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     double scale_x = 1, scale_y = 1;
     cairo_surface_get_device_scale(snapshot, &scale_x, &scale_y);
-    cairo_surface_set_device_scale(opaque, scale_x, scale_y);
-    cairo_t* cr = cairo_create(opaque);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, snapshot, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(opaque);
-    unsigned char* data = cairo_image_surface_get_data(opaque);
-    const int stride = cairo_image_surface_get_stride(opaque);
+    cairo_surface_set_device_scale(opaque.get(), scale_x, scale_y);
+    {
+        // Gone before the pixels are read.
+        const CairoContextPtr cr(cairo_create(opaque.get()));
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr.get(), snapshot, 0, 0);
+        cairo_paint(cr.get());
+    }
+    cairo_surface_flush(opaque.get());
+    unsigned char* data = cairo_image_surface_get_data(opaque.get());
+    const int stride = cairo_image_surface_get_stride(opaque.get());
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x) {
@@ -36,7 +39,7 @@ cairo_surface_t* opaque_pixels_of(cairo_surface_t* snapshot) {
             row[x] = 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
         }
     }
-    cairo_surface_mark_dirty(opaque);
+    cairo_surface_mark_dirty(opaque.get());
     return opaque;
 }
 
@@ -60,10 +63,8 @@ void UncompositedShape::release() {
     draw_.disconnect();
     load_changed_.disconnect();
     composited_changed_.disconnect();
-    if (painted_ != nullptr) cairo_region_destroy(painted_);
-    painted_ = nullptr;
-    if (backdrop_ != nullptr) cairo_surface_destroy(backdrop_);
-    backdrop_ = nullptr;
+    painted_.reset();
+    backdrop_.reset();
 }
 
 bool UncompositedShape::composited() const {
@@ -78,7 +79,7 @@ gboolean UncompositedShape::on_draw(GtkWidget*, cairo_t* cr, gpointer self) {
     if (shape.backdrop_ != nullptr && !shape.composited()) {
         cairo_save(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, shape.backdrop_, 0, 0);
+        cairo_set_source_surface(cr, shape.backdrop_.get(), 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
     }
@@ -107,27 +108,23 @@ void UncompositedShape::take_snapshot() {
 }
 
 void UncompositedShape::on_snapshot(GObject* view, GAsyncResult* result, gpointer self) {
-    GError* error = nullptr;
-    cairo_surface_t* snapshot = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    g_autoptr(GError) error = nullptr;
+    CairoSurfacePtr snapshot(webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(view), result, &error));
     if (error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
-        g_error_free(error);
         return;  // released, or a newer snapshot is under way
     }
-    g_clear_error(&error);
     auto& shape = *static_cast<UncompositedShape*>(self);
     shape.snapshot_.reset();
-    cairo_surface_t* opaque = snapshot != nullptr ? opaque_pixels_of(snapshot) : nullptr;
-    if (snapshot != nullptr) cairo_surface_destroy(snapshot);
-    if (opaque == nullptr) {
+    CairoSurfacePtr opaque = snapshot ? opaque_pixels_of(snapshot.get()) : nullptr;
+    snapshot.reset();
+    if (!opaque) {
         // Better a window with black corners than one that never shows.
         shape.snapshot_failed_ = true;
         shape.apply();
         return;
     }
-    if (shape.backdrop_ != nullptr) cairo_surface_destroy(shape.backdrop_);
-    if (shape.painted_ != nullptr) cairo_region_destroy(shape.painted_);
-    shape.backdrop_ = opaque;
-    shape.painted_ = gdk_cairo_region_create_from_surface(opaque);
+    shape.backdrop_ = std::move(opaque);
+    shape.painted_.reset(gdk_cairo_region_create_from_surface(shape.backdrop_.get()));
     shape.apply();
 }
 
@@ -137,11 +134,10 @@ void UncompositedShape::apply() {
     if (composited() || snapshot_failed_) {
         gdk_window_shape_combine_region(native, nullptr, 0, 0);
     } else if (painted_ != nullptr) {
-        gdk_window_shape_combine_region(native, painted_, 0, 0);
+        gdk_window_shape_combine_region(native, painted_.get(), 0, 0);
     } else {
-        cairo_region_t* nothing = cairo_region_create();
-        gdk_window_shape_combine_region(native, nothing, 0, 0);
-        cairo_region_destroy(nothing);
+        const CairoRegionPtr nothing(cairo_region_create());
+        gdk_window_shape_combine_region(native, nothing.get(), 0, 0);
     }
     gtk_widget_queue_draw(GTK_WIDGET(window_));
 }

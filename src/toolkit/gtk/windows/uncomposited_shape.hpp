@@ -9,6 +9,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "toolkit/gtk/support/cairo_ptr.hpp"
 #include "toolkit/gtk/support/gobject_ptr.hpp"
 #include "toolkit/gtk/support/signal_connection.hpp"
 
@@ -40,9 +41,9 @@ private:
     WebKitWebView* view_;
     bool loaded_ = false;
     bool snapshot_failed_ = false;
-    cairo_surface_t* backdrop_ = nullptr;  // the page's opaque pixels, once a snapshot came back
-    cairo_region_t* painted_ = nullptr;    // where the backdrop has pixels
-    GObjectPtr<GCancellable> snapshot_;    // the snapshot under way, if any
+    CairoSurfacePtr backdrop_;           // the page's opaque pixels, once a snapshot came back
+    CairoRegionPtr painted_;             // where the backdrop has pixels
+    GObjectPtr<GCancellable> snapshot_;  // the snapshot under way, if any
     SignalConnection realize_;
     SignalConnection draw_;
     SignalConnection load_changed_;

@@ -28,11 +28,10 @@ GObjectPtr<WebKitWebView> make_web_view(WebKitWebContext* context, const std::op
     auto content = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
     use_legible_default_text(content.get());
     if (script) {
-        WebKitUserScript* user_script =
+        g_autoptr(WebKitUserScript) user_script =
             webkit_user_script_new(script->c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(content.get(), user_script);
-        webkit_user_script_unref(user_script);
     }
     return GObjectPtr<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content.get(), nullptr)));
@@ -210,11 +209,11 @@ Result<> WebWindow::close_impl() {
     // A window created hidden and never shown is realised first, so that the event has a native target.
     GtkWidget* widget = GTK_WIDGET(window_.get());
     gtk_widget_realize(widget);
-    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    g_autoptr(GdkEvent) event = gdk_event_new(GDK_DELETE);
+    // gdk_event_free drops this reference.
     event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
     event->any.send_event = TRUE;
     gtk_main_do_event(event);
-    gdk_event_free(event);
     return {};
 }
 
@@ -222,20 +221,18 @@ Result<Appearance> WebWindow::appearance_impl() const { return app_->appearance(
 
 Result<> WebWindow::set_background_impl(Rgba colour) {
     const GdkRGBA rgba = to_gdk(colour);
-    gchar* css_colour = gdk_rgba_to_string(&rgba);
+    g_autofree gchar* css_colour = gdk_rgba_to_string(&rgba);
     const std::string css = std::string("window { background-color: ") + css_colour + "; }";
-    g_free(css_colour);
 
     if (!background_) {
         background_ = GObjectPtr<GtkCssProvider>::adopt(gtk_css_provider_new());
         gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window_.get())),
                                        GTK_STYLE_PROVIDER(background_.get()), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     }
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     if (!gtk_css_provider_load_from_data(background_.get(), css.c_str(), -1, &error)) {
         std::string description = "GTK refused the window background: ";
         description += error != nullptr ? error->message : "unknown CSS error";
-        g_clear_error(&error);
         return fail(std::move(description));
     }
     // A window realised while hidden keeps the colour its X window was given then; without a compositor the

@@ -32,12 +32,11 @@ Result<std::vector<Icon>> decode(const std::vector<IconImage>& images) {
     for (const IconImage& image : images) {
         const std::string what = "the " + std::to_string(image.side) + " px window icon";
         auto loader = GObjectPtr<GdkPixbufLoader>::adopt(gdk_pixbuf_loader_new_with_type("png", nullptr));
-        GError* error = nullptr;
+        g_autoptr(GError) error = nullptr;
         if (!loader || !gdk_pixbuf_loader_write(loader.get(), image.png.data(), image.png.size(), &error) ||
             !gdk_pixbuf_loader_close(loader.get(), &error)) {
             std::string description = what + " is not a readable PNG image";
             if (error != nullptr) description += std::string(": ") + error->message;
-            g_clear_error(&error);
             return fail(std::move(description));
         }
         GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());
@@ -55,10 +54,9 @@ Result<std::vector<Icon>> from_rgba32(std::span<const std::uint8_t> rgba) {
         return fail("the default icon must be 32x32 RGBA (" + std::to_string(rgba32_bytes) + " bytes), not " +
                     std::to_string(rgba.size()) + " bytes");
     }
-    GBytes* bytes = g_bytes_new(rgba.data(), rgba.size());
+    g_autoptr(GBytes) bytes = g_bytes_new(rgba.data(), rgba.size());
     auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_new_from_bytes(
         bytes, GDK_COLORSPACE_RGB, TRUE, 8, rgba32_side, rgba32_side, rgba32_side * 4));
-    g_bytes_unref(bytes);
     std::vector<Icon> icons;
     icons.push_back(Icon{rgba32_side, std::move(pixbuf)});
     return icons;
@@ -170,10 +168,9 @@ Result<> set_window_icons(std::span<const std::uint8_t> rgba32, const std::vecto
     std::vector<Icon> icons = std::move(decoded).value();
 
     const std::size_t gdk_takes = icons_within(sides_of(icons), GDK_PROPERTY_VALUES);
-    GList* list = nullptr;
+    g_autoptr(GList) list = nullptr;
     for (std::size_t i = gdk_takes; i-- > 0;) list = g_list_prepend(list, icons[i].pixbuf.get());
     gtk_window_set_default_icon_list(list);  // GTK keeps its own references
-    g_list_free(list);
     if (gdk_takes == icons.size()) return {};
 
     // The hook is for the life of the process: every window that is ever realised needs it.
