@@ -56,8 +56,7 @@ class DragCase(ShellTestCase):
     def press(self, window, point):
         """Move the pointer to `point` of the window (window coordinates) and press the primary button."""
         x, y = window.x + point[0], window.y + point[1]
-        self.move_pointer(x, y)
-        self.button_down()
+        self.button_down(at=(x, y))
         return x, y
 
     def travel(self, start, follower=None):

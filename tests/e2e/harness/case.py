@@ -174,10 +174,16 @@ class ShellTestCase(unittest.TestCase):
         else:
             self._xdotool("mousemove", "--sync", str(x), str(y))
 
-    def button_down(self, button=1):
-        """Press `button` where the pointer is, until button_up."""
+    def button_down(self, button=1, at=None):
+        """Press `button`, until button_up, where the pointer is or, given `at`, once it has moved to that point
+        (see _pointer_to; one xdotool run under X11)."""
         if wayland():
+            if at is not None:
+                self.input.move(*self._pointer_to(*at))
             self.input.button(button, True)
+        elif at is not None:
+            x, y = self._pointer_to(*at)
+            self._xdotool("mousemove", "--sync", str(x), str(y), "mousedown", str(button))
         else:
             self._xdotool("mousedown", str(button))
 
