@@ -3,6 +3,7 @@
 import os
 
 TITLE = "Marbleck"
+ABOUT_TITLE = "About Marbleck"
 # The manifest's, which ctest passes on (tests/e2e/CMakeLists.txt), so that a new version changes no test;
 # set MARBLECK_VERSION when running a test by hand.
 VERSION = os.environ.get("MARBLECK_VERSION", "")

@@ -2,7 +2,6 @@
 main window, which has a title bar for that, leaves drags on its page to the page."""
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -33,10 +32,6 @@ def distance(pixel, colour):
 
 
 class DragCase(ShellTestCase):
-    def run_x(self, *argv):
-        return subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
-                              check=True, timeout=30, capture_output=True).stdout
-
     def current(self, window):
         """The window as it is now; fails the test once it is gone."""
         info = self.windows.info(window.id)
@@ -61,7 +56,7 @@ class DragCase(ShellTestCase):
     def press(self, window, point):
         """Move the pointer to `point` of the window (window coordinates) and press the primary button."""
         x, y = window.x + point[0], window.y + point[1]
-        self.run_x("xdotool", "mousemove", "--sync", str(x), str(y), "mousedown", "1")
+        self.button_down(at=(x, y))
         return x, y
 
     def travel(self, start, follower=None):
@@ -72,10 +67,10 @@ class DragCase(ShellTestCase):
         """
         for step in range(1, STEPS + 1):
             dx, dy = TRAVEL[0] * step // STEPS, TRAVEL[1] * step // STEPS
-            self.run_x("xdotool", "mousemove", "--sync", str(start[0] + dx), str(start[1] + dy))
+            self.move_pointer(start[0] + dx, start[1] + dy)
             if follower is not None:
                 self.wait_position(follower, (follower.x + dx, follower.y + dy), f"step {step} of the drag")
-        self.run_x("xdotool", "mouseup", "1")
+        self.button_up()
 
 
 class BootDragTest(DragCase):
@@ -113,7 +108,7 @@ class BootDragTest(DragCase):
                 self.travel(start, follower=before)
                 moved = (before.x + TRAVEL[0], before.y + TRAVEL[1])
                 # The drag ends with the release: the pointer moving on leaves the window where it is.
-                self.run_x("xdotool", "mousemove_relative", "--sync", "--", "-60", "-40")
+                self.move_pointer(start[0] + TRAVEL[0] - 60, start[1] + TRAVEL[1] - 40)
                 holds_for(lambda: self.current(window).position == moved, AFTER_RELEASE,
                           f"the window at {moved} after the release")
                 self.assertEqual(self.current(window).size, SPLASH_SIZE)

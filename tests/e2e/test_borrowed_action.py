@@ -2,7 +2,6 @@
 input, a key held down, a refused address spent before a valid one, a mail address that names a file."""
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -75,10 +74,6 @@ class BorrowedActionTest(RecorderTestCase):
         server.wait_report({"ready": True}, EVENT_TIMEOUT)
         return shell, main
 
-    def xdotool(self, *arguments):
-        subprocess.run(["xdotool", *arguments], env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
-                       check=True, timeout=30)
-
     def frame_tries(self, server):
         return max([r.data["frame_try"] for r in server.reports(lambda d: "frame_try" in d)], default=0)
 
@@ -96,7 +91,7 @@ class BorrowedActionTest(RecorderTestCase):
         self.assertEqual(self.recorded(), [], "the service's clicks are not the frame's")
 
         left, top = POSITIONS["blank"]
-        self.xdotool("mousemove", "--sync", str(main.x + left + 150), str(main.y + top + 100), "click", "1")
+        self.click_point(main.x + left + 150, main.y + top + 100)
         self.wait_recorded(STRIPPED)
         self.assertEqual(self.recorded(), [STRIPPED])
         self.assertEqual(shell.diagnostics(), [])
@@ -120,15 +115,12 @@ class BorrowedActionTest(RecorderTestCase):
         server.add("/", key_page())
         shell, main = self.open_main(server)
         # Focus the page; the click's own hand-off goes unused.
-        self.xdotool("mousemove", "--sync", str(main.x + 200), str(main.y + 300), "click", "1")
-        self.xdotool("keydown", "a")
-        try:
+        self.click_point(main.x + 200, main.y + 300)
+        with self.holding_key("a"):
             server.wait_report(lambda d: d.get("repeats", 0) >= 10, EVENT_TIMEOUT)
-        finally:
-            self.xdotool("keyup", "a")
         self.wait_recorded("https://example.com/key/1")
         # A fresh press after the release is a new action.
-        self.xdotool("key", "b")
+        self.press_keys("b")
         fresh = server.wait_report(lambda d: d.get("presses") == 2, EVENT_TIMEOUT)
         second = f"https://example.com/key/{2 + fresh.data['repeats']}"
         self.wait_recorded(second)

@@ -3,13 +3,13 @@ clipboard; a page off the service, or a frame from elsewhere inside the service 
 
 import os
 import shutil
-import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness.case import ShellTestCase, main  # noqa: E402
+from harness.clipboard import hold_clipboard  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
 from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
@@ -39,28 +39,13 @@ def reading(name, then=""):
 
 @unittest.skipUnless(shutil.which("xclip"), "needs xclip (script/bootstrap installs it)")
 class ClipboardTest(ShellTestCase):
-    def x_env(self):
-        return {"DISPLAY": self.display.name, "PATH": os.environ["PATH"]}
-
     def put_on_clipboard(self, text):
-        # In the foreground (-quiet), xclip serves the selection until the test ends it.
-        # WebKit reads text only from a text/plain target (seen here: with UTF8_STRING alone it reads "").
-        clipboard = ["xclip", "-selection", "clipboard", "-t", "text/plain"]
-        holder = subprocess.Popen([*clipboard, "-quiet"], env=self.x_env(), stdin=subprocess.PIPE,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        holder.stdin.write(text.encode())
-        holder.stdin.close()
+        holder = hold_clipboard(self.display, text, EVENT_TIMEOUT)
         self.addCleanup(lambda: (holder.kill(), holder.wait()))
-        wait_for(lambda: subprocess.run([*clipboard, "-o"], env=self.x_env(), capture_output=True,
-                                        timeout=30).stdout.decode() == text,
-                 EVENT_TIMEOUT, "xclip to own the clipboard")
 
     def click(self, window, step):
-        # A new spot for each click: `mousemove --sync` to where the pointer already is waits for a motion
-        # that never comes.
-        x, y = window.x + 300 + 40 * step, window.y + 300
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
-                       env=self.x_env(), check=True, timeout=30)
+        # A new spot for each click, as a user clicking along the page.
+        self.click_point(window.x + 300 + 40 * step, window.y + 300)
 
     def test_a_service_page_reads_after_a_click_and_pages_elsewhere_are_refused(self):
         server = self.server()

@@ -5,7 +5,6 @@ key press) or a page of the service did; shown in main with Open and Show in Fol
 import os
 import signal
 import random
-import subprocess
 import sys
 import urllib.parse
 
@@ -131,20 +130,9 @@ class DownloadsTest(ShellTestCase):
             self.server_.wait_report({"ready": True}, EVENT_TIMEOUT)
         return self.server_
 
-    def x(self, *argv):
-        subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]}, check=True,
-                       timeout=30)
-
-    def click_at(self, x, y):
-        # `mousemove --sync` waits for the pointer to move: a second click at one place is a pixel aside.
-        if (x, y) == getattr(self, "_pointer", None):
-            x += 1
-        self._pointer = (x, y)
-        self.x("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
-
     def click_link(self):
         left, top, width, height = LINK
-        self.click_at(self.main.x + left + width // 2, self.main.y + top + height // 2)
+        self.click_point(self.main.x + left + width // 2, self.main.y + top + height // 2)
 
     def widgets(self):
         """Every showing accessible object of the shell below its application, top down."""
@@ -160,7 +148,7 @@ class DownloadsTest(ShellTestCase):
                          path=bool, showing=True, role=role, **criteria)[0]
 
     def click_button(self, name):
-        self.click_at(*self.wait_widget("push button", name).centre())
+        self.click_point(*self.wait_widget("push button", name).centre())
 
     def wait_saved(self, name):
         """Wait until the strip says `name` is saved and offers its two actions."""
@@ -275,11 +263,6 @@ class DownloadsTest(ShellTestCase):
                                            "report (1).txt": b"saved by another program meanwhile\n",
                                            "report (2).txt": CONTENT})
 
-    def press(self, keys):
-        self.x("xdotool", "windowfocus", "--sync", str(self.main.id))
-        wait_for(lambda: self.windows.focused() == self.main.id, EVENT_TIMEOUT, "main to take the focus")
-        self.x("xdotool", "key", keys)
-
     def stop_network_process(self):
         """Stops WebKit's network process, which writes the download, so that it cannot clean up after the
         shell: what is gone then, the shell removed. The test's end kills it."""
@@ -300,7 +283,8 @@ class DownloadsTest(ShellTestCase):
     def test_quitting_during_a_download_leaves_no_partial_file(self):
         folder = self.start_held_download()
         self.stop_network_process()
-        self.press("ctrl+q")
+        self.focus_window(self.main, EVENT_TIMEOUT)
+        self.press_keys("ctrl+q")
         self.assertEqual(self.shell.wait_exit(EVENT_TIMEOUT), 0)
         self.assertEqual(listing(folder), {"report.txt": EXISTING})
 
@@ -376,7 +360,7 @@ class DownloadsTest(ShellTestCase):
         self.wait_widget("label", "Failed")
         removes = [w for w in self.widgets() if w.role == "push button" and w.name == "Remove"]
         self.assertEqual(len(removes), 3)
-        self.click_at(*removes[1].centre())
+        self.click_point(*removes[1].centre())
         wait_for(lambda: len([w for w in self.widgets() if w.name == "Remove"]) == 2, EVENT_TIMEOUT, "two rows")
         labels = [w.name for w in self.widgets() if w.role == "label"]
         self.assertEqual([name for name in labels if name.endswith(".txt")], ["d.txt", "a.txt"])

@@ -6,7 +6,6 @@ a file input under the drop receives the file itself.
 """
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -14,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness.case import ShellTestCase, main  # noqa: E402
 from harness.drop import DropSource  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
+from harness.stayed import assert_main_stayed  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
 from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
 
@@ -79,12 +79,7 @@ class DropTest(ShellTestCase):
 
     def assert_main_stayed(self, server, window):
         left, top = POSITIONS["report"]
-        subprocess.run(["xdotool", "mousemove", "--sync", str(window.x + left + 150), str(window.y + top + 100),
-                        "click", "1"], env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
-                       check=True, timeout=30)
-        report = server.wait_report(lambda data: "location" in data, EVENT_TIMEOUT)
-        self.assertEqual(report.data["location"], server.url("/"))
-        self.assertEqual(len(server.requests_for("/")), 1, "main loaded its page once and went nowhere")
+        assert_main_stayed(self, server, (window.x + left + 150, window.y + top + 100), EVENT_TIMEOUT)
 
     def test_a_dropped_file_and_a_dropped_link_leave_main_on_its_page(self):
         server, shell, window = self.start()

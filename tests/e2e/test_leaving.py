@@ -2,7 +2,6 @@
 reaches the server, and a page that does not answer never keeps the shell from quitting."""
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -37,10 +36,6 @@ STUCK_PAGE = leaving_page('addEventListener("click", () => setTimeout(() => { '
 
 
 class LeavingTest(ShellTestCase):
-    def run_x(self, *argv):
-        return subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
-                              check=True, timeout=30, capture_output=True).stdout
-
     def revealed(self, body):
         # A subtest's launch follows the last one's: its window must be gone first.
         wait_for(lambda: not self.windows.find(**MAIN), EVENT_TIMEOUT, "the last launch's main window to go")
@@ -56,8 +51,7 @@ class LeavingTest(ShellTestCase):
         """Clicks the page, as a user starting to work in it, and waits for the page to see its `count`th
         click. Not at its middle: that is where the pointer of a new display already is, and a --sync move
         there never ends."""
-        self.run_x("xdotool", "mousemove", "--sync", str(window.x + window.width // 3 + count),
-                   str(window.y + window.height // 3), "click", "1")
+        self.click_point(window.x + window.width // 3 + count, window.y + window.height // 3)
         wait_for(lambda: len(server.reports({"clicked": True})) >= count, EVENT_TIMEOUT, f"click {count}")
 
     def ask_to_close(self, window, how):
@@ -65,22 +59,15 @@ class LeavingTest(ShellTestCase):
         if how == "close":
             self.windows.request_close(window.id)
         else:
-            self.press(window, how)
+            self.press_keys(how, window=window)
 
     def answer(self, dialog, key):
         """Presses `key` in the dialog, once it holds the focus, and waits for it to go."""
-        self.run_x("xdotool", "windowfocus", "--sync", str(dialog.id))
-        wait_for(lambda: self.windows.focused() == dialog.id, EVENT_TIMEOUT, "the dialog to take the focus")
-        self.run_x("xdotool", "key", key)
+        self.press_keys(key, window=dialog)
         def gone():
             info = self.windows.info(dialog.id)
             return info is None or not info.viewable
         wait_for(gone, EVENT_TIMEOUT, "the dialog to close")
-
-    def press(self, window, key):
-        self.run_x("xdotool", "windowfocus", "--sync", str(window.id))
-        wait_for(lambda: self.windows.focused() == window.id, EVENT_TIMEOUT, "main to take the focus")
-        self.run_x("xdotool", "key", key)
 
     def stay(self, how, key):
         server, shell, main_window = self.revealed(UNSAVED_PAGE)

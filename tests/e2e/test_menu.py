@@ -7,26 +7,18 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness.accessibility import wait_node  # noqa: E402
+from harness.app_menu import open_about  # noqa: E402
 from harness.case import ShellTestCase, main  # noqa: E402
+from harness.clipboard import clipboard_text  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.server import Gate  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
-from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, MAIN_SIZE, SCREEN, SPLASH  # noqa: E402
+from product import ABOUT_TITLE, EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, MAIN_SIZE, SCREEN, SPLASH  # noqa: E402
 
 TEXT = "Marbleck clipboard check"
 
 
 class MenuTest(ShellTestCase):
-    def run_x(self, *argv):
-        return subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
-                              check=True, timeout=30, capture_output=True).stdout
-
-    def press(self, window, *keys):
-        # Without a window manager, GTK only gets keys once its window holds the X focus.
-        self.run_x("xdotool", "windowfocus", "--sync", str(window.id))
-        wait_for(lambda: self.windows.focused() == window.id, EVENT_TIMEOUT, "the window to take the focus")
-        self.run_x("xdotool", "key", *keys)
-
     def revealed(self, body="service", script=""):
         server = self.server()
         server.add("/", page(script, body=body))
@@ -41,17 +33,17 @@ class MenuTest(ShellTestCase):
         shell = self.launch(server.url("/"))
         splash = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **SPLASH)
         server.wait_request("/", EVENT_TIMEOUT)
-        self.press(splash, "ctrl+q")
+        self.press_keys("ctrl+q", window=splash)
         self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
 
     def test_control_q_quits_with_status_0_from_main(self):
         _, shell, main = self.revealed()
-        self.press(main, "ctrl+q")
+        self.press_keys("ctrl+q", window=main)
         self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
 
     def test_control_w_on_main_as_the_only_window_exits_with_status_0(self):
         _, shell, main = self.revealed()
-        self.press(main, "ctrl+w")
+        self.press_keys("ctrl+w", window=main)
         self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
         self.assertEqual(shell.diagnostics(), [])
 
@@ -59,29 +51,22 @@ class MenuTest(ShellTestCase):
         script = f"addEventListener('load', () => ({REPORT_JS})({{loaded: true}}));"
         server, shell, main = self.revealed(body=f"<p>{TEXT}</p>", script=script)
         server.wait_report({"loaded": True}, EVENT_TIMEOUT)
-        self.press(main, "ctrl+a")
-        self.press(main, "ctrl+c")
-        clipboard = wait_for(lambda: self._clipboard(), EVENT_TIMEOUT, "text on the clipboard")
+        self.press_keys("ctrl+a", window=main)
+        self.press_keys("ctrl+c", window=main)
+        clipboard = wait_for(lambda: clipboard_text(self.display), EVENT_TIMEOUT, "text on the clipboard")
         self.assertEqual(clipboard.strip(), TEXT)
         self.assertTrue(shell.running())
-
-    def _clipboard(self):
-        try:
-            return subprocess.run(["xclip", "-o", "-selection", "clipboard"], timeout=10, capture_output=True,
-                                  env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]}).stdout.decode()
-        except subprocess.TimeoutExpired:
-            return ""
 
     def test_f10_opens_the_menu_bar_of_main_and_escape_closes_it(self):
         _, shell, main = self.revealed()
         before = {w.id for w in self.windows.find(viewable=True)}
-        self.press(main, "F10")
+        self.press_keys("F10", window=main)
         opened = wait_for(lambda: [w for w in self.windows.find(viewable=True) if w.id not in before],
                           EVENT_TIMEOUT, "a menu to open")
         # The first menu, the application menu, drops down from the top-left of main.
         self.assertEqual(len(opened), 1)
         self.assertTrue(main.x <= opened[0].x < main.x + 200 and main.y < opened[0].y < main.y + 100, opened[0])
-        self.run_x("xdotool", "key", "Escape")
+        self.press_keys("Escape")
         wait_for(lambda: not self.windows.info(opened[0].id) or not self.windows.info(opened[0].id).viewable,
                  EVENT_TIMEOUT, "the menu to close")
         self.assertTrue(shell.running())
@@ -96,20 +81,20 @@ class MenuTest(ShellTestCase):
                                 ("alt+w", "Window", "Minimize"), ("alt+h", "Help", "About Marbleck"),
                                 ("alt+m", "Marbleck", "Quit Marbleck")]:
             with self.subTest(key):
-                self.press(main, key)
+                self.press_keys(key, window=main)
                 opened = wait_for(lambda: [w for w in self.windows.find(viewable=True) if w.id not in before],
                                   EVENT_TIMEOUT, f"{key} to open a menu")
                 wait_node(self.display, bus, EVENT_TIMEOUT, f"the {menu} menu to show {item!r}", role="menu item",
                           name=item, showing=True, pid=shell.pid, path=lambda path, menu=menu: menu in path)
-                self.run_x("xdotool", "key", "Escape")
+                self.press_keys("Escape")
                 wait_for(lambda: not [w for w in self.windows.find(viewable=True) if w.id in {o.id for o in opened}],
                          EVENT_TIMEOUT, "the menu to close")
         # In an open menu, an item's letter picks it.
-        self.press(main, "alt+h")
+        self.press_keys("alt+h", window=main)
         wait_for(lambda: [w for w in self.windows.find(viewable=True) if w.id not in before], EVENT_TIMEOUT,
                  "the Help menu to open")
-        self.run_x("xdotool", "key", "a")
-        about = self.windows.wait_window(EVENT_TIMEOUT, title="About Marbleck", viewable=True)
+        self.press_keys("a")
+        about = self.windows.wait_window(EVENT_TIMEOUT, title=ABOUT_TITLE, viewable=True)
         self.windows.request_close(about.id)
         self.assertTrue(shell.running())
 
@@ -123,19 +108,9 @@ class MenuTest(ShellTestCase):
 
     def test_the_help_menu_opens_about(self):
         _, shell, main = self.revealed()
-        before = {w.id for w in self.windows.find(viewable=True)}
-        self.press(main, "F10")
-        first = wait_for(lambda: [w for w in self.windows.find(viewable=True) if w.id not in before],
-                         EVENT_TIMEOUT, "the application menu to open")
-        # From the first menu, Left wraps round to the last one, Help; it holds one item, About.
-        self.run_x("xdotool", "key", "Left")
-        first_ids = {w.id for w in first}
-        wait_for(lambda: [w for w in self.windows.find(viewable=True) if w.id not in before | first_ids],
-                 EVENT_TIMEOUT, "the Help menu to open")
-        self.run_x("xdotool", "key", "Down", "Return")
-        about = self.windows.wait_window(EVENT_TIMEOUT, title="About Marbleck", viewable=True)
+        about = open_about(self, main, ABOUT_TITLE, EVENT_TIMEOUT)
         self.windows.request_close(about.id)
-        wait_for(lambda: not self.windows.find(title="About Marbleck", viewable=True), EVENT_TIMEOUT,
+        wait_for(lambda: not self.windows.find(title=ABOUT_TITLE, viewable=True), EVENT_TIMEOUT,
                  "the About window to close")
         self.assertTrue(shell.running())
 
@@ -199,10 +174,10 @@ class FullScreenMenuBarTest(ShellTestCase):
         wait_for(self.main_focused, LAUNCH_TIMEOUT, "main to take the focus")
         for enter, leave in (("F11", "F11"), ("f", "x")):
             with self.subTest(enter=enter):
-                self.run_x("xdotool", "key", enter)
+                self.press_keys(enter)
                 # Full screen with no menu bar: the page has the whole screen.
                 self.wait_size(server, lambda size: size == SCREEN, "the page to fill the screen")
-                self.run_x("xdotool", "key", leave)
+                self.press_keys(leave)
                 self.wait_size(server, lambda size: size == windowed, f"the page back at {windowed}")
         self.assertTrue(shell.running())
 

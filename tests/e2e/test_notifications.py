@@ -3,7 +3,6 @@ service, and a click on one brings main back and reaches the page; every other p
 nothing. The notification service is the test's own, on a private session bus."""
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -68,11 +67,8 @@ class NotificationsTest(ShellTestCase):
         return shell, main
 
     def click(self, window, step):
-        # A new spot for each click: `mousemove --sync` to where the pointer already is waits for a motion
-        # that never comes.
-        x, y = window.x + 300 + 40 * step, window.y + 300
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
-                       env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]}, check=True, timeout=30)
+        # A new spot for each click, as a user clicking along the page.
+        self.click_point(window.x + 300 + 40 * step, window.y + 300)
 
     def test_a_service_page_notifies_at_once_and_a_click_on_it_presents_main_and_reaches_the_page(self):
         server = self.server()

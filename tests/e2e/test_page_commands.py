@@ -2,7 +2,6 @@
 reload, back and forward, and print. The page is offered each key first, as for every menu shortcut."""
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -54,10 +53,6 @@ if (location.pathname === '/' && !sessionStorage.getItem('went')) {{
 
 
 class PageCommandsTest(ShellTestCase):
-    def run_x(self, *argv):
-        return subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
-                              check=True, timeout=30, capture_output=True).stdout
-
     def revealed(self, routes, env=None):
         server = self.server()
         for path, body in routes.items():
@@ -67,15 +62,18 @@ class PageCommandsTest(ShellTestCase):
         wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
         return server, shell, main
 
-    def focus(self, window):
-        # Without a window manager, GTK only gets keys once its window holds the X focus.
-        self.run_x("xdotool", "windowfocus", "--sync", str(window.id))
-        wait_for(lambda: self.windows.focused() == window.id, EVENT_TIMEOUT, "the window to take the focus")
-
     def wait_find_focus(self, bus):
         # Keys go where the focus is: a field that shows but does not hold it yet would lose the typing.
         wait_node(self.display, bus, EVENT_TIMEOUT, "the find field to take the focus", role="text",
                   name="Search", showing=True, focused=True)
+
+    def find(self, server, bus, main, text):
+        """Once the page has loaded, opens the find bar in main with Ctrl+F and types `text` into it."""
+        server.wait_report({"loaded": True}, EVENT_TIMEOUT)
+        self.focus_window(main, EVENT_TIMEOUT)
+        self.press_keys("ctrl+f")
+        self.wait_find_focus(bus)
+        self.type_text(text)
 
     # Page zoom
 
@@ -94,17 +92,16 @@ class PageCommandsTest(ShellTestCase):
         # The web view spans main's width; at the actual size a CSS pixel is a window pixel.
         actual = MAIN_SIZE[0]
         self.wait_zoom(server, actual, 1.0)
-        self.focus(main)
+        self.focus_window(main, EVENT_TIMEOUT)
         for keys, level in (("ctrl+plus", 1.1), ("ctrl+equal", 1.2), ("ctrl+minus", 1.1), ("ctrl+0", 1.0),
                             ("ctrl+minus ctrl+minus", 0.8), ("ctrl+0", 1.0)):
             with self.subTest(keys=keys):
-                self.run_x("xdotool", "key", *keys.split())
+                self.press_keys(*keys.split())
                 self.wait_zoom(server, actual, level)
 
-        self.run_x("xdotool", "mousemove", "--window", str(main.id), "700", "450")
-        for button, level in (("4", 1.1), ("4", 1.2), ("5", 1.1)):
+        for button, level in ((4, 1.1), (4, 1.2), (5, 1.1)):
             with self.subTest(wheel=button):
-                self.run_x("xdotool", "keydown", "ctrl", "click", button, "keyup", "ctrl")
+                self.click_point(main.x + 700, main.y + 450, button, modifier="ctrl")
                 self.wait_zoom(server, actual, level)
         self.assertTrue(shell.running())
 
@@ -113,18 +110,14 @@ class PageCommandsTest(ShellTestCase):
     def test_control_f_finds_text_and_the_bar_counts_the_matches(self):
         bus = self.session_bus()
         server, shell, main = self.revealed({"/": page(FIND_SCRIPT, body=FIND_BODY)}, env=bus.env())
-        server.wait_report({"loaded": True}, EVENT_TIMEOUT)
-        self.focus(main)
-        self.run_x("xdotool", "key", "ctrl+f")
-        self.wait_find_focus(bus)
-        self.run_x("xdotool", "type", "marble")
+        self.find(server, bus, main, "marble")
         # Case-insensitive: "Marble" counts too.
         wait_node(self.display, bus, EVENT_TIMEOUT, "the bar to count 3 matches", role="label", text="3 matches")
         server.wait_report(lambda data: str(data.get("selection", "")).lower() == "marble", EVENT_TIMEOUT)
 
-        self.run_x("xdotool", "type", "s")
+        self.type_text("s")
         wait_node(self.display, bus, EVENT_TIMEOUT, "the bar to count none", role="label", text="No matches")
-        self.run_x("xdotool", "key", "BackSpace")
+        self.press_keys("BackSpace")
         wait_node(self.display, bus, EVENT_TIMEOUT, "the bar to count 3 matches again", role="label",
                   text="3 matches")
         self.assertTrue(shell.running())
@@ -138,24 +131,20 @@ class PageCommandsTest(ShellTestCase):
     def test_find_next_and_previous_move_through_the_matches_and_wrap(self):
         bus = self.session_bus()
         server, shell, main = self.revealed({"/": page(FIND_SCRIPT, body=FIND_BODY)}, env=bus.env())
-        server.wait_report({"loaded": True}, EVENT_TIMEOUT)
-        self.focus(main)
-        self.run_x("xdotool", "key", "ctrl+f")
-        self.wait_find_focus(bus)
-        self.run_x("xdotool", "type", "marble")
+        self.find(server, bus, main, "marble")
         wait_for(lambda: self.selected_in(server) == "p1", EVENT_TIMEOUT, "the first match selected")
         # From the field, and (F3) through the menu's own keys.
         for key, where in (("ctrl+g", "p2"), ("F3", "p3"), ("Return", "p1"), ("ctrl+shift+g", "p3"),
                            ("shift+F3", "p2")):
             with self.subTest(key=key):
-                self.run_x("xdotool", "key", key)
+                self.press_keys(key)
                 wait_for(lambda: self.selected_in(server) == where, EVENT_TIMEOUT,
                          lambda: f"the match in {where} selected (now {self.selected_in(server)})")
         # Escape closes the bar and gives the page the keys again.
-        self.run_x("xdotool", "key", "Escape")
+        self.press_keys("Escape")
         wait_node(self.display, bus, EVENT_TIMEOUT, "the find field gone", role="text", name="Search",
                   showing=False)
-        self.run_x("xdotool", "key", "F2")
+        self.press_keys("F2")
         server.wait_report({"keydown": "F2"}, EVENT_TIMEOUT)
         self.assertTrue(shell.running())
 
@@ -164,9 +153,9 @@ class PageCommandsTest(ShellTestCase):
         script = "window.TAKE_FIND = true;" + FIND_SCRIPT
         server, shell, main = self.revealed({"/": page(script, body=FIND_BODY)}, env=bus.env())
         server.wait_report({"loaded": True}, EVENT_TIMEOUT)
-        self.focus(main)
+        self.focus_window(main, EVENT_TIMEOUT)
         # F2 closes the round: it reaches the page only once the shell is done with Ctrl+F.
-        self.run_x("xdotool", "key", "ctrl+f", "F2")
+        self.press_keys("ctrl+f", "F2")
         server.wait_report({"keydown": "F2"}, EVENT_TIMEOUT)
         # The tree answers once the page is in it; the find field, made at the shell's first find, is not
         # showing then, if it is there at all.
@@ -180,10 +169,10 @@ class PageCommandsTest(ShellTestCase):
     def test_control_r_and_f5_reload_and_their_shift_forms_reload_from_the_server(self):
         server, shell, main = self.revealed({"/": page(body="service")})
         server.wait_request("/", EVENT_TIMEOUT)
-        self.focus(main)
+        self.focus_window(main, EVENT_TIMEOUT)
         for count, key in enumerate(("ctrl+r", "F5", "ctrl+shift+r", "shift+F5"), start=2):
             with self.subTest(key=key):
-                self.run_x("xdotool", "key", key)
+                self.press_keys(key)
                 server.wait_request("/", EVENT_TIMEOUT, count=count)
         self.assertTrue(shell.running())
 
@@ -205,19 +194,18 @@ class PageCommandsTest(ShellTestCase):
         self.wait_shown(server, "/second", 1)
         wait_for(lambda: self.go_items(bus) == {"Back": True, "Forward": False}, EVENT_TIMEOUT,
                  lambda: f"Back alone enabled (now {self.go_items(bus)})")
-        self.focus(main)
+        self.focus_window(main, EVENT_TIMEOUT)
 
-        self.run_x("xdotool", "key", "alt+Left")
+        self.press_keys("alt+Left")
         self.wait_shown(server, "/", 2)
         wait_for(lambda: self.go_items(bus) == {"Back": False, "Forward": True}, EVENT_TIMEOUT,
                  lambda: f"Forward alone enabled (now {self.go_items(bus)})")
-        self.run_x("xdotool", "key", "alt+Right")
+        self.press_keys("alt+Right")
         self.wait_shown(server, "/second", 2)
 
-        self.run_x("xdotool", "mousemove", "--window", str(main.id), "700", "450")
-        self.run_x("xdotool", "click", "8")
+        self.click_point(main.x + 700, main.y + 450, 8)
         self.wait_shown(server, "/", 3)
-        self.run_x("xdotool", "click", "9")
+        self.click_point(main.x + 700, main.y + 450, 9)
         self.wait_shown(server, "/second", 3)
         self.assertTrue(shell.running())
 
@@ -225,8 +213,8 @@ class PageCommandsTest(ShellTestCase):
 
     def test_control_p_opens_the_print_dialog(self):
         server, shell, main = self.revealed({"/": page(body="<p>printable</p>")})
-        self.focus(main)
-        self.run_x("xdotool", "key", "ctrl+p")
+        self.focus_window(main, EVENT_TIMEOUT)
+        self.press_keys("ctrl+p")
         dialog = self.windows.wait_window(EVENT_TIMEOUT, title="Print", viewable=True)
         self.windows.request_close(dialog.id)
         wait_for(lambda: not self.windows.find(title="Print", viewable=True), EVENT_TIMEOUT, "the dialog to close")

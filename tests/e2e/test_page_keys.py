@@ -4,12 +4,12 @@ exception: the page never gets them."""
 
 import json
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness.case import ShellTestCase, main  # noqa: E402
+from harness.clipboard import clipboard_text  # noqa: E402
 from harness.pages import page  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
 from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
@@ -81,13 +81,6 @@ class PageKeysTest(ShellTestCase):
         """The keys the page saw, in order: each key pressed exactly once, none offered to it again."""
         return [data["keydown"] for data in reports if "keydown" in data]
 
-    def clipboard(self):
-        try:
-            return subprocess.run(["xclip", "-o", "-selection", "clipboard"], timeout=10, capture_output=True,
-                                  env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]}).stdout.decode()
-        except subprocess.TimeoutExpired:
-            return ""
-
     def test_shortcuts_the_page_handles_do_not_run_the_menu_command(self):
         server, shell, _ = self.revealed(keys_page("za", f"<input id=field><p>{TEXT}</p>"))
         self.type_text(TYPED)
@@ -110,7 +103,7 @@ class PageKeysTest(ShellTestCase):
         self.assertEqual(reports[-1]["selection"].strip(), TEXT)
         copies = [data["copy"] for data in reports if "copy" in data]
         self.assertEqual([text.strip() for text in copies], [TEXT])
-        clipboard = wait_for(self.clipboard, EVENT_TIMEOUT, "text on the clipboard")
+        clipboard = wait_for(lambda: clipboard_text(self.display), EVENT_TIMEOUT, "text on the clipboard")
         self.assertEqual(clipboard.strip(), TEXT)
         self.assertTrue(shell.running())
 

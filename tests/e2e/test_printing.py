@@ -3,7 +3,6 @@ user's click or key press, one per action, from the page or a frame of another o
 stopped meanwhile, and Quit and the window's close button work while the dialog is up."""
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -29,10 +28,6 @@ DIALOG = {"title": "Print", "viewable": True}
 class PrintingTest(ShellTestCase):
     window_manager = True
 
-    def run_x(self, *argv):
-        return subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
-                              check=True, timeout=30, capture_output=True).stdout
-
     def launch_loop(self, in_frame):
         """main on a page whose loop runs in the page itself or in a frame of another origin; returns
         (the server the loop reports to, shell, main)."""
@@ -55,9 +50,6 @@ class PrintingTest(ShellTestCase):
         return wait_for(lambda: (lambda c: max(c) if c and max(c) > more_than else None)(counts()),
                         EVENT_TIMEOUT, lambda: f"print() to return more than {more_than} times (now: {counts()})")
 
-    def click(self, window):
-        self.run_x("xdotool", "mousemove", "--sync", str(window.x + 100), str(window.y + 100), "click", "1")
-
     def assert_dialogs(self, count):
         self.assertEqual(len(self.windows.find(**DIALOG)), count)
 
@@ -71,7 +63,7 @@ class PrintingTest(ShellTestCase):
 
     def test_one_click_one_dialog_even_from_a_frame(self):
         looping, shell, window = self.launch_loop(in_frame=True)
-        self.click(window)
+        self.click_point(window.x + 100, window.y + 100)
         dialog = self.windows.wait_window(EVENT_TIMEOUT, **DIALOG)
         # The loop goes on, and asks for no second dialog.
         self.wait_calls(looping, self.wait_calls(looping, 0) + 30)
@@ -82,21 +74,21 @@ class PrintingTest(ShellTestCase):
         self.wait_calls(looping, self.wait_calls(looping, 0) + 30)
         self.assert_dialogs(0)
         # Another click, another dialog.
-        self.click(window)
+        self.click_point(window.x + 100, window.y + 100)
         self.windows.wait_window(EVENT_TIMEOUT, **DIALOG)
         self.assertTrue(shell.running())
 
     def test_quit_works_while_the_dialog_is_up(self):
         _, shell, window = self.launch_loop(in_frame=False)
-        self.click(window)
+        self.click_point(window.x + 100, window.y + 100)
         dialog = self.windows.wait_window(EVENT_TIMEOUT, **DIALOG)
         wait_for(lambda: self.windows.focused() == dialog.id, EVENT_TIMEOUT, "the dialog to take the focus")
-        self.run_x("xdotool", "key", "ctrl+q")
+        self.press_keys("ctrl+q")
         self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
 
     def test_the_close_button_works_while_the_dialog_is_up(self):
         _, shell, window = self.launch_loop(in_frame=False)
-        self.click(window)
+        self.click_point(window.x + 100, window.y + 100)
         self.windows.wait_window(EVENT_TIMEOUT, **DIALOG)
         self.windows.request_close(window.id)
         self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)

@@ -14,6 +14,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness.case import ShellTestCase, main  # noqa: E402
+from harness.listener import LoopbackListener  # noqa: E402
 from harness.processes import web_processes  # noqa: E402
 from harness.screenshot import screenshot  # noqa: E402
 from harness.waiting import holds_for, wait_for  # noqa: E402
@@ -39,9 +40,8 @@ class LateService:
     GET of any path gets SERVICE_PAGE. Requests are recorded as (monotonic time, request line, served)."""
 
     def __init__(self, reset_first=False, tls_context=None):
-        self._socket = socket.socket()
-        self._socket.bind(("127.0.0.1", 0))
-        self.port = self._socket.getsockname()[1]
+        self._listener = LoopbackListener(self._accepted, listening=bool(reset_first or tls_context))
+        self.port = self._listener.port
         self._tls = tls_context
         self._serving = False
         self._lock = threading.Lock()
@@ -49,14 +49,12 @@ class LateService:
         self.handshakes = 0
         scheme = "https" if tls_context else "http"
         self.url = f"{scheme}://127.0.0.1:{self.port}/"
-        if reset_first or tls_context:
-            self._listen()
 
     def serve(self):
         with self._lock:
             self._serving = True
-        if not self._listening:
-            self._listen()
+        if not self._listener.listening:
+            self._listener.listen()
 
     @property
     def requests(self):
@@ -67,22 +65,10 @@ class LateService:
         return [r for r in self.requests if r[2]]
 
     def stop(self):
-        self._socket.close()
+        self._listener.stop()
 
-    _listening = False
-
-    def _listen(self):
-        self._listening = True
-        self._socket.listen()
-        threading.Thread(target=self._accept, daemon=True).start()
-
-    def _accept(self):
-        while True:
-            try:
-                connection, _ = self._socket.accept()
-            except OSError:
-                return
-            threading.Thread(target=self._handle, args=(connection,), daemon=True).start()
+    def _accepted(self, connection):
+        threading.Thread(target=self._handle, args=(connection,), daemon=True).start()
 
     def _handle(self, connection):
         connection.settimeout(10)
@@ -140,27 +126,18 @@ class HalfPageServer:
     it), then a reset: a broken server. Records when each request's connection came (monotonic time)."""
 
     def __init__(self):
-        self._socket = socket.socket()
-        self._socket.bind(("127.0.0.1", 0))
-        self._socket.listen(16)
-        self.url = f"http://127.0.0.1:{self._socket.getsockname()[1]}/"
+        self._listener = LoopbackListener(self._accepted, backlog=16)
+        self.url = f"http://127.0.0.1:{self._listener.port}/"
         self._lock = threading.Lock()
         self._times = []
-        self._thread = threading.Thread(target=self._serve, daemon=True)
-        self._thread.start()
 
     def connections(self):
         with self._lock:
             return list(self._times)
 
-    def _serve(self):
-        while True:
-            try:
-                connection, _ = self._socket.accept()
-            except OSError:
-                return
-            # One thread a connection: one opened ahead of need, idle, must not hold back the next.
-            threading.Thread(target=self._answer, args=(connection, time.monotonic()), daemon=True).start()
+    def _accepted(self, connection):
+        # One thread a connection: one opened ahead of need, idle, must not hold back the next.
+        threading.Thread(target=self._answer, args=(connection, time.monotonic()), daemon=True).start()
 
     def _answer(self, connection, arrived):
         body = SERVICE_PAGE + b"<!--" + b"x" * 65536 + b"-->"
@@ -179,15 +156,11 @@ class HalfPageServer:
         connection.close()
 
     def stop(self):
-        self._socket.close()
+        self._listener.stop()
 
 
 class RecoveryTest(ShellTestCase):
     xsettings = LIGHT_THEME
-
-    def x(self, *argv):
-        subprocess.run(argv, env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]}, check=True,
-                       timeout=30)
 
     def wait_card(self, window, colours, what):
         return wait_for(lambda: card_on_screen(screenshot(self.display), window, colours), EVENT_TIMEOUT, what)
@@ -205,7 +178,7 @@ class RecoveryTest(ShellTestCase):
         column = centre_x - 55
         rows = [y for y in range(card[2] - 120, card[2]) if image.pixel(column, y) == colours["button"]]
         self.assertGreater(len(rows), 20, "the button at the card's foot")
-        self.x("xdotool", "mousemove", "--sync", str(centre_x), str((rows[0] + rows[-1]) // 2), "click", "1")
+        self.click_point(centre_x, (rows[0] + rows[-1]) // 2)
 
     def kill_main_web_process(self, shell):
         """SIGKILL to main's web process: once splash has gone, the only one."""

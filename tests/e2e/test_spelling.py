@@ -3,7 +3,6 @@ offers the dictionary's suggestions, and picking one corrects the text. A locale
 (C, C.UTF-8, POSIX), or none with a dictionary here, is checked in English."""
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -32,10 +31,6 @@ BODY = ("<div id='editor' contenteditable='true' spellcheck='true' "
 
 
 class SpellingTest(ShellTestCase):
-    def run_x(self, *argv):
-        return subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
-                              check=True, timeout=30, capture_output=True).stdout
-
     @staticmethod
     def spelling_libraries(pid):
         """Enchant's back ends and their dictionaries' libraries mapped into process `pid` (Enchant itself is
@@ -80,9 +75,7 @@ class SpellingTest(ShellTestCase):
 
         # Without a window manager, GTK only gets keys once its window holds the X focus. The editor has
         # the page's focus.
-        self.run_x("xdotool", "windowfocus", "--sync", str(window.id))
-        wait_for(lambda: self.windows.focused() == window.id, EVENT_TIMEOUT, "main to take the focus")
-        self.run_x("xdotool", "type", "--delay", "20", MISSPELT + " ")
+        self.type_text(MISSPELT + " ", window=window, delay_ms=20)
         typed = wait_for(lambda: self.text_reported(server, MISSPELT), EVENT_TIMEOUT, "the page to hold the word and a space")
         # The web view fills main below the menu bar.
         width, height = typed.data["viewport"]
@@ -90,10 +83,10 @@ class SpellingTest(ShellTestCase):
 
         before = {w.id for w in self.windows.find(viewable=True)}
         # On the middle of the word: WebKit selects it and puts its suggestions first in the menu.
-        self.run_x("xdotool", "mousemove", "--sync", str(left + 60), str(top + 30), "click", "3")
+        self.click_point(left + 60, top + 30, 3)
         wait_for(lambda: [w for w in self.windows.find(viewable=True) if w.id not in before],
                  EVENT_TIMEOUT, "the context menu to open")
-        self.run_x("xdotool", "key", "Down", "Return")
+        self.press_keys("Down", "Return")
         wait_for(lambda: self.text_reported(server, SUGGESTED), EVENT_TIMEOUT,
                  lambda: f"the word to become {SUGGESTED!r} (reports: {[r.data for r in server.reports()]})")
         self.assertTrue(self.spelling_libraries(shell.pid), "no spell checker loaded after typing")

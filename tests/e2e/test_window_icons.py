@@ -8,11 +8,12 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from harness.app_menu import open_about  # noqa: E402
 from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import page  # noqa: E402
 from harness.server import Gate  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
-from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
+from product import ABOUT_TITLE, EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
 
 SIDES = (16, 24, 32, 48, 64, 128, 256, 512)
 DRAWING = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging", "icons", "marbleck.svg")
@@ -42,10 +43,6 @@ class WindowIconsTest(ShellTestCase):
         for side in (16, 512):
             self.assertEqual(icons[(side, side)], rendered(side), f"{name}'s {side} px image")
 
-    def run_x(self, *argv):
-        return subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
-                              check=True, timeout=30, capture_output=True).stdout
-
     def test_splash_and_main_carry_every_size(self):
         server = self.server()
         gate = Gate()
@@ -63,20 +60,7 @@ class WindowIconsTest(ShellTestCase):
         self.launch(server.url("/"))
         main_window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
         wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
-        # Without a window manager, GTK only gets keys once its window holds the X focus.
-        self.run_x("xdotool", "windowfocus", "--sync", str(main_window.id))
-        wait_for(lambda: self.windows.focused() == main_window.id, EVENT_TIMEOUT, "main to take the focus")
-        before = {w.id for w in self.windows.find(viewable=True)}
-        self.run_x("xdotool", "key", "F10")
-        first = wait_for(lambda: [w for w in self.windows.find(viewable=True) if w.id not in before],
-                         EVENT_TIMEOUT, "the application menu to open")
-        # From the first menu, Left wraps round to the last one, Help; it holds one item, About.
-        self.run_x("xdotool", "key", "Left")
-        first_ids = {w.id for w in first}
-        wait_for(lambda: [w for w in self.windows.find(viewable=True) if w.id not in before | first_ids],
-                 EVENT_TIMEOUT, "the Help menu to open")
-        self.run_x("xdotool", "key", "Down", "Return")
-        about = self.windows.wait_window(EVENT_TIMEOUT, title="About Marbleck", viewable=True)
+        about = open_about(self, main_window, ABOUT_TITLE, EVENT_TIMEOUT)
         self.assert_every_size(about, "the About window")
 
 

@@ -13,7 +13,9 @@ One module per responsibility:
 - pages       page(): HTML documents whose scripts report back to the server.
 - proxy       ConnectProxy: a recording HTTP proxy that answers every request with 502.
 - listener    LoopbackListener: a bare TCP listener handing each connection to a test's handler,
-              for peers that misbehave below HTTP.
+              for peers that misbehave below HTTP (or refuse until told).
+- clipboard   clipboard_text / hold_clipboard: the X11 clipboard through xclip.
+- stayed      assert_main_stayed: main still on its first page, asked by a click on it.
 - shell       Shell: the binary started with a hermetic environment, its output and exit.
 - windows     Windows: read top-level windows (title, class, geometry, map state, depth, hints,
               focus) and act on them like a user (close request, focusing another window).
@@ -24,8 +26,9 @@ One module per responsibility:
 - wayland_input    Input: keys, typing and clicks through the compositor's virtual devices.
 - case        ShellTestCase: a unittest base class that wires the above for one test
               (self.display, self.windows, self.profile, self.server(), self.session_bus(),
-              self.desktop_portal(), self.launch()), and main(), the entry point that reports an
-              all-skipped run to ctest.
+              self.desktop_portal(), self.launch()), a user's input under X11 or Wayland
+              (focus_window, press_keys, holding_key, type_text, click_point, move_pointer,
+              button_down/up), and main(), the entry point that reports an all-skipped run to ctest.
 
 A test typically reads:
 

@@ -1,5 +1,6 @@
 """ShellTestCase: one test's display, profile, servers and launches, all stopped when it ends."""
 
+import contextlib
 import os
 import shutil
 import subprocess
@@ -122,22 +123,80 @@ class ShellTestCase(unittest.TestCase):
         self._xdotool("windowfocus", "--sync", str(window.id))
         wait_for(lambda: self.windows.focused() == window.id, timeout, "the window to take the focus")
 
-    def press_keys(self, *keys):
-        """Press and release each key or chord in turn."""
+    def press_keys(self, *keys, window=None):
+        """Press and release each key or chord in turn, into `window` (given the focus first) if given."""
+        if window is not None:
+            self.focus_window(window)
         if wayland():
             self.input.key(*keys)
         else:
             self._xdotool("key", *keys)
 
-    def type_text(self, text):
+    @contextlib.contextmanager
+    def holding_key(self, key):
+        """Hold `key` down for the block, released however it ends."""
+        if wayland():
+            self.input.keydown(key)
+        else:
+            self._xdotool("keydown", key)
+        try:
+            yield
+        finally:
+            if wayland():
+                self.input.keyup(key)
+            else:
+                self._xdotool("keyup", key)
+
+    def type_text(self, text, window=None, delay_ms=None):
+        """Type `text`, into `window` (given the focus first) if given; under X11 `delay_ms` between keys if
+        given."""
+        if window is not None:
+            self.focus_window(window)
         if wayland():
             self.input.type(text)
         else:
-            self._xdotool("type", text)
+            self._xdotool("type", *(["--delay", str(delay_ms)] if delay_ms is not None else []), text)
+
+    def _pointer_to(self, x, y):
+        """The point a move to (x, y) goes to. Under X11 a move waits for the pointer to get there, and a
+        move to where it already is would wait forever: such a move (to where the last one went, or to the
+        screen's middle, where a new display's pointer starts) goes a pixel aside."""
+        if (x, y) == getattr(self, "_pointer", (self.screen[0] // 2, self.screen[1] // 2)):
+            x += 1
+        self._pointer = (x, y)
+        return x, y
+
+    def move_pointer(self, x, y):
+        """Move the pointer to (x, y) on the screen (see _pointer_to) and wait until it is there."""
+        x, y = self._pointer_to(x, y)
+        if wayland():
+            self.input.move(x, y)
+        else:
+            self._xdotool("mousemove", "--sync", str(x), str(y))
+
+    def button_down(self, button=1, at=None):
+        """Press `button`, until button_up, where the pointer is or, given `at`, once it has moved to that point
+        (see _pointer_to; one xdotool run under X11)."""
+        if wayland():
+            if at is not None:
+                self.input.move(*self._pointer_to(*at))
+            self.input.button(button, True)
+        elif at is not None:
+            x, y = self._pointer_to(*at)
+            self._xdotool("mousemove", "--sync", str(x), str(y), "mousedown", str(button))
+        else:
+            self._xdotool("mousedown", str(button))
+
+    def button_up(self, button=1):
+        if wayland():
+            self.input.button(button, False)
+        else:
+            self._xdotool("mouseup", str(button))
 
     def click_point(self, x, y, button=1, modifier=None):
-        """Move the pointer to (x, y) on the screen and click `button`, with `modifier` ("ctrl") held if given.
-        Under X11 the move waits for the pointer to get there, so a second click needs another point."""
+        """Move the pointer to (x, y) on the screen (see _pointer_to) and click `button`, with `modifier`
+        ("ctrl") held if given."""
+        x, y = self._pointer_to(x, y)
         if wayland():
             if modifier:
                 self.input.keydown(modifier)

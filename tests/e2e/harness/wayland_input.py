@@ -91,3 +91,7 @@ class Input:
         """Move the pointer to (x, y) and click `button` (1 left, 2 middle, 3 right, 8 back, 9 forward)."""
         self.move(x, y)
         self._compositor.eval(_POINTER % json.dumps([["button", button, True], ["button", button, False]]))
+
+    def button(self, button, pressed):
+        """Press or release `button` where the pointer is."""
+        self._compositor.eval(_POINTER % json.dumps([["button", button, pressed]]))
