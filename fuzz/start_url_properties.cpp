@@ -75,15 +75,21 @@ bool shows(std::string_view shown, std::string_view argument) {
     return argument.starts_with(shown.substr(0, marker)) && shown.substr(marker + ellipsis.size()) == count;
 }
 
-bool debug_on() noexcept { return true; }
-bool debug_off() noexcept { return false; }
+bool debug_on() noexcept {
+    return true;
+}
+bool debug_off() noexcept {
+    return false;
+}
 
 Failure check_target(const url::Url& target, const std::optional<std::string>& start_origin) {
     const std::optional<std::string_view> origin_view =
         start_origin ? std::optional<std::string_view>(*start_origin) : std::nullopt;
-    const bool expected = target.has_host() && ((target.scheme() == "https" && on_allowed_host(target.hostname())) ||
-                                                (start_origin && shell::origin_of(target) == *start_origin));
-    const std::string which = start_origin ? "with start_origin \"" + *start_origin + "\"" : "without start_origin";
+    const bool expected =
+        target.has_host() && ((target.scheme() == "https" && on_allowed_host(target.hostname())) ||
+                              (start_origin && shell::origin_of(target) == *start_origin));
+    const std::string which =
+        start_origin ? "with start_origin \"" + *start_origin + "\"" : "without start_origin";
     if (shell::is_service_url(target, origin_view) != expected) {
         return "is_service_url(" + std::string(target.href()) + ") " + which + " is not " +
                (expected ? "true" : "false");
@@ -96,13 +102,15 @@ Failure check_target(const url::Url& target, const std::optional<std::string>& s
         const std::string written = capture.finish();
         if (!allowed) return "the navigation policy refused " + std::string(target.href());
         const std::string prefix = "[marbleck-desktop] off-origin navigation: ";
-        const bool right = debug && !expected ? written.starts_with(prefix) && written.ends_with("\n") &&
-                                                    shows(std::string_view(written).substr(prefix.size(), written.size() - prefix.size() - 1),
-                                                          target.href())
-                                              : written.empty();
+        const bool right = debug && !expected
+                               ? written.starts_with(prefix) && written.ends_with("\n") &&
+                                     shows(std::string_view(written).substr(
+                                               prefix.size(), written.size() - prefix.size() - 1),
+                                           target.href())
+                               : written.empty();
         if (!right) {
-            return "the navigation policy " + which + (debug ? " in debug mode" : "") + " wrote \"" + written +
-                   "\" for " + std::string(target.href());
+            return "the navigation policy " + which + (debug ? " in debug mode" : "") + " wrote \"" +
+                   written + "\" for " + std::string(target.href());
         }
     }
     return std::nullopt;
@@ -134,7 +142,8 @@ Failure check_start_url_properties(std::string_view bytes) {
     const shell::StartUrl resolved = shell::resolve_start_url(environment);
     const std::string written = capture.finish();
 
-    if (asked != std::vector<std::string>{shell::START_URL_VARIABLE}) return "the environment was not asked for MARBLECK_DESKTOP_URL alone";
+    if (asked != std::vector<std::string>{shell::START_URL_VARIABLE})
+        return "the environment was not asked for MARBLECK_DESKTOP_URL alone";
 
     std::string expected_href(shell::DEFAULT_START_URL);
     std::string expected_line;
@@ -149,9 +158,11 @@ Failure check_start_url_properties(std::string_view bytes) {
         }
     }
     if (resolved.start_url.href() != expected_href) {
-        return "the start URL is \"" + std::string(resolved.start_url.href()) + "\", not \"" + expected_href + "\"";
+        return "the start URL is \"" + std::string(resolved.start_url.href()) + "\", not \"" + expected_href +
+               "\"";
     }
-    if (written != expected_line) return "resolve_start_url wrote \"" + written + "\", not \"" + expected_line + "\"";
+    if (written != expected_line)
+        return "resolve_start_url wrote \"" + written + "\", not \"" + expected_line + "\"";
 
     const url::Url& start = resolved.start_url;
     if (resolved.start_origin != shell::origin_of(start)) return "start_origin is not the start URL's origin";
@@ -160,7 +171,8 @@ Failure check_start_url_properties(std::string_view bytes) {
         return "start_origin is not the start URL's scheme, host and port";
     }
     if (auto failure = check_url_record(start)) return "start URL: " + *failure;
-    if (auto failure = check_target(start, resolved.start_origin)) return "start URL as a target: " + *failure;
+    if (auto failure = check_target(start, resolved.start_origin))
+        return "start URL as a target: " + *failure;
 
     if (c.target) {
         const auto target = url::parse(*c.target);

@@ -32,9 +32,15 @@ Failure fail(std::string what, const url::Url& url) {
     return what + " (href " + quoted(url.href()) + ")";
 }
 
-bool is_lower_alpha(char c) { return c >= 'a' && c <= 'z'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_lower_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f'); }
+bool is_lower_alpha(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_lower_hex(char c) {
+    return is_digit(c) || (c >= 'a' && c <= 'f');
+}
 
 bool contains_any(std::string_view text, std::string_view set) {
     return text.find_first_of(set) != std::string_view::npos;
@@ -83,7 +89,8 @@ Failure check_views(const url::Url& url) {
                                         {"hash", url.hash()}}};
     std::size_t end = 0;
     for (const auto& [name, view] : ordered) {
-        if (!inside(href, view, end, end)) return fail(std::string(name) + " is not a view into href after the component before it", url);
+        if (!inside(href, view, end, end))
+            return fail(std::string(name) + " is not a view into href after the component before it", url);
     }
     struct Nested {
         const char* name;
@@ -96,7 +103,8 @@ Failure check_views(const url::Url& url) {
     std::size_t unused = 0;
     for (const auto& [name, view, within] : nested) {
         if (!inside(href, view, 0, unused)) return fail(std::string(name) + " is not a view into href", url);
-        if (!view.empty() && (view.data() < within.data() || view.data() + view.size() > within.data() + within.size())) {
+        if (!view.empty() &&
+            (view.data() < within.data() || view.data() + view.size() > within.data() + within.size())) {
             return fail(std::string(name) + " lies outside its component", url);
         }
     }
@@ -147,13 +155,16 @@ Failure check_scheme(const url::Url& url) {
             return fail("scheme holds " + quoted(std::string_view(&c, 1)), url);
         }
     }
-    if (url.is_special() != is_special_scheme(scheme)) return fail("is_special disagrees with the scheme", url);
+    if (url.is_special() != is_special_scheme(scheme))
+        return fail("is_special disagrees with the scheme", url);
     return std::nullopt;
 }
 
 Failure check_credentials(const url::Url& url) {
-    if (contains_any(url.username(), USERINFO_ENCODED)) return fail("username holds a code point the userinfo set encodes", url);
-    if (contains_any(url.password(), USERINFO_ENCODED)) return fail("password holds a code point the userinfo set encodes", url);
+    if (contains_any(url.username(), USERINFO_ENCODED))
+        return fail("username holds a code point the userinfo set encodes", url);
+    if (contains_any(url.password(), USERINFO_ENCODED))
+        return fail("password holds a code point the userinfo set encodes", url);
     if (!url.has_host() && (!url.username().empty() || !url.password().empty())) {
         return fail("credentials without a host", url);
     }
@@ -264,7 +275,8 @@ bool ends_in_a_number(std::string_view host) {
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = host.find('.', start);
-        labels.push_back(host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        labels.push_back(
+            host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
         if (dot == std::string_view::npos) break;
         start = dot + 1;
     }
@@ -315,7 +327,8 @@ Failure check_host(const url::Url& url) {
         }
         return std::nullopt;
     }
-    if (contains_any(hostname, FORBIDDEN_HOST)) return fail("hostname holds a forbidden host code point", url);
+    if (contains_any(hostname, FORBIDDEN_HOST))
+        return fail("hostname holds a forbidden host code point", url);
     if (!url.is_special()) return std::nullopt;  // an opaque host: percent-encoded, "%" allowed
 
     // A domain or an IPv4 address.
@@ -323,7 +336,8 @@ Failure check_host(const url::Url& url) {
         if (c == '%') return fail("a domain holds '%'", url);
         if (c >= 'A' && c <= 'Z') return fail("a domain holds an upper-case letter", url);
     }
-    if (url.scheme() == "file" && hostname == "localhost") return fail("a file host of localhost is kept", url);
+    if (url.scheme() == "file" && hostname == "localhost")
+        return fail("a file host of localhost is kept", url);
     if (ends_in_a_number(hostname) && !is_dotted_decimal(hostname)) {
         return fail("a host that ends in a number is no dotted-decimal IPv4 address", url);
     }
@@ -333,20 +347,24 @@ Failure check_host(const url::Url& url) {
 bool is_dot_segment(std::string_view segment) {
     std::string lower;
     for (const char c : segment) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-    return lower == "." || lower == "%2e" || lower == ".." || lower == ".%2e" || lower == "%2e." || lower == "%2e%2e";
+    return lower == "." || lower == "%2e" || lower == ".." || lower == ".%2e" || lower == "%2e." ||
+           lower == "%2e%2e";
 }
 
 Failure check_path_query_fragment(const url::Url& url) {
     const std::string_view path = url.pathname();
     if (contains_any(path, "?#")) return fail("pathname holds '?' or '#'", url);
-    if (contains_any(url.search().substr(url.search().empty() ? 0 : 1), "#")) return fail("search holds '#'", url);
-    if (!url.search().empty() && url.search().front() != '?') return fail("search does not begin with '?'", url);
+    if (contains_any(url.search().substr(url.search().empty() ? 0 : 1), "#"))
+        return fail("search holds '#'", url);
+    if (!url.search().empty() && url.search().front() != '?')
+        return fail("search does not begin with '?'", url);
     if (!url.hash().empty() && url.hash().front() != '#') return fail("hash does not begin with '#'", url);
     if (url.has_opaque_path()) {
         if (url.is_special()) return fail("a special URL with an opaque path", url);
         return std::nullopt;
     }
-    if (url.is_special() && !path.starts_with('/')) return fail("a special URL's path does not begin with '/'", url);
+    if (url.is_special() && !path.starts_with('/'))
+        return fail("a special URL's path does not begin with '/'", url);
     if (!path.empty() && !path.starts_with('/')) return fail("a list path does not begin with '/'", url);
     if (url.is_special() && contains_any(path, "\\")) return fail("a special URL's path holds '\\'", url);
     for (std::size_t i = 1; i <= path.size();) {
@@ -393,8 +411,9 @@ UrlCase split_url_case(std::string_view bytes) noexcept {
 
 Failure check_url_record(const url::Url& url) {
     if (!url::check_invariants(url)) return fail("check_invariants fails", url);
-    for (const auto check : {check_href_bytes, check_views, check_composition, check_scheme, check_credentials,
-                             check_port, check_host, check_path_query_fragment, check_reparse}) {
+    for (const auto check :
+         {check_href_bytes, check_views, check_composition, check_scheme, check_credentials, check_port,
+          check_host, check_path_query_fragment, check_reparse}) {
         if (auto failure = check(url)) return failure;
     }
     return std::nullopt;

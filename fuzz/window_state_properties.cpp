@@ -23,7 +23,8 @@ std::optional<std::string> check_window_state_properties(std::string_view bytes)
         rect.height > STATE_COORDINATE_LIMIT) {
         return "a size outside 1 to the coordinate limit";
     }
-    if (!(state.zoom >= toolkit::MIN_PAGE_ZOOM && state.zoom <= toolkit::MAX_PAGE_ZOOM)) return "a zoom outside its range";
+    if (!(state.zoom >= toolkit::MIN_PAGE_ZOOM && state.zoom <= toolkit::MAX_PAGE_ZOOM))
+        return "a zoom outside its range";
 
     const std::string written = format_window_state(state);
     if (written.size() > STATE_FILE_LIMIT) return "wrote a file larger than it would read";

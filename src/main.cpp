@@ -1,3 +1,5 @@
 #include "shell/run.hpp"
 
-int main() { shell::run(); }
+int main() {
+    shell::run();
+}

@@ -42,7 +42,9 @@ void parse_all(benchmark::State& state, const std::vector<std::string>& inputs, 
     report(state, inputs);
 }
 
-void BM_ParseAbsolute(benchmark::State& state) { parse_all(state, url_bench::corpus().absolute, nullptr); }
+void BM_ParseAbsolute(benchmark::State& state) {
+    parse_all(state, url_bench::corpus().absolute, nullptr);
+}
 BENCHMARK(BM_ParseAbsolute);
 
 void BM_ParseRelativeWithBase(benchmark::State& state) {
@@ -69,7 +71,9 @@ std::vector<std::string> idn_urls() {
     return urls;
 }
 
-void BM_ParseIdnHosts(benchmark::State& state) { parse_all(state, idn_urls(), nullptr); }
+void BM_ParseIdnHosts(benchmark::State& state) {
+    parse_all(state, idn_urls(), nullptr);
+}
 BENCHMARK(BM_ParseIdnHosts);
 
 void BM_Uts46OnlyIdnHosts(benchmark::State& state) {
@@ -87,8 +91,8 @@ void BM_Uts46OnlyIdnHosts(benchmark::State& state) {
         for (const auto& host : hosts) {
             UErrorCode error = U_ZERO_ERROR;
             UIDNAInfo info = UIDNA_INFO_INITIALIZER;
-            const int32_t n = uidna_nameToASCII_UTF8(idna, host.data(), static_cast<int32_t>(host.size()), out,
-                                                     sizeof out, &info, &error);
+            const int32_t n = uidna_nameToASCII_UTF8(idna, host.data(), static_cast<int32_t>(host.size()),
+                                                     out, sizeof out, &info, &error);
             benchmark::DoNotOptimize(n);
             benchmark::DoNotOptimize(out);
         }
@@ -103,7 +107,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (!run.error_occurred && run.iterations > 0) ns_per_iteration_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (!run.error_occurred && run.iterations > 0)
+                ns_per_iteration_[run.benchmark_name()] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -6,23 +6,24 @@ namespace url_bench {
 namespace {
 
 constexpr std::string_view ascii_hosts[] = {
-    "www.example.com",       "api.example.org",        "cdn.static.example.net", "docs.example.io",
-    "EXAMPLE.COM",           "shop.example.co.uk",     "mail.example.com",       "a.b.c.d.example.com",
-    "login.example.com",     "images.example-cdn.com", "search.example.com",     "news.example.com",
+    "www.example.com",   "api.example.org",        "cdn.static.example.net", "docs.example.io",
+    "EXAMPLE.COM",       "shop.example.co.uk",     "mail.example.com",       "a.b.c.d.example.com",
+    "login.example.com", "images.example-cdn.com", "search.example.com",     "news.example.com",
 };
 
 constexpr std::string_view idn_hosts[] = {
-    "b\xC3\xBC" "cher.example",                        // bücher
-    "m\xC3\xBCnchen.de",                               // münchen
-    "\xE4\xBE\x8B\xE3\x81\x88.\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88",  // 例え.テスト
+    "b\xC3\xBC"
+    "cher.example",                                                       // bücher
+    "m\xC3\xBCnchen.de",                                                  // münchen
+    "\xE4\xBE\x8B\xE3\x81\x88.\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88",      // 例え.テスト
     "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.\xD1\x80\xD1\x84",  // пример.рф
-    "fa\xC3\x9F.de",                                   // faß
-    "\xCE\xB2\xCF\x8C\xCE\xBB\xCE\xBF\xCF\x82.com",    // βόλος
+    "fa\xC3\x9F.de",                                                      // faß
+    "\xCE\xB2\xCF\x8C\xCE\xBB\xCE\xBF\xCF\x82.com",                       // βόλος
 };
 
 constexpr std::string_view address_hosts[] = {
-    "192.168.0.1", "10.0.0.254:8080", "127.0.0.1:3000", "0x7f.1", "[::1]:8443", "[2001:db8::ff00:42:8329]",
-    "[::ffff:192.0.2.128]",
+    "192.168.0.1", "10.0.0.254:8080",          "127.0.0.1:3000",       "0x7f.1",
+    "[::1]:8443",  "[2001:db8::ff00:42:8329]", "[::ffff:192.0.2.128]",
 };
 
 constexpr std::string_view paths[] = {
@@ -67,9 +68,19 @@ constexpr std::string_view others[] = {
 };
 
 constexpr std::string_view relative[] = {
-    "../other/page.html", "/absolute/path?x=1", "?only=query", "#only-fragment", "//cdn.example.net/lib.js",
-    "images/logo.png",    "./a/./b/../c",       "..",          "../../../../up",  "next?page=2#results",
-    "https://elsewhere.example/", "%2e%2e/encoded", "sub dir/file name.txt",
+    "../other/page.html",
+    "/absolute/path?x=1",
+    "?only=query",
+    "#only-fragment",
+    "//cdn.example.net/lib.js",
+    "images/logo.png",
+    "./a/./b/../c",
+    "..",
+    "../../../../up",
+    "next?page=2#results",
+    "https://elsewhere.example/",
+    "%2e%2e/encoded",
+    "sub dir/file name.txt",
 };
 
 Corpus build() {

@@ -7,10 +7,11 @@
 namespace url_bench {
 
 struct Corpus {
-    std::vector<std::string> absolute;  // https and http with paths and queries, IDNs, IPv4/IPv6, file, others
-    std::string base;                   // the base for `relative`
+    std::vector<std::string>
+        absolute;      // https and http with paths and queries, IDNs, IPv4/IPv6, file, others
+    std::string base;  // the base for `relative`
     std::vector<std::string> relative;
-    std::vector<std::string> idn_hosts; // the non-ASCII host names inside `absolute`
+    std::vector<std::string> idn_hosts;  // the non-ASCII host names inside `absolute`
 };
 
 const Corpus& corpus();

@@ -1,9 +1,10 @@
 #include "base/fatal.hpp"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace base {
 

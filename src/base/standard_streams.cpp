@@ -1,8 +1,9 @@
 #include "base/standard_streams.hpp"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace base {
 

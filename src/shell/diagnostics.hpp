@@ -4,8 +4,8 @@
 //   write_diagnostic("[marbleck-desktop] off-origin navigation: {}", target.href());
 //
 // Each "{}" takes the next argument as plain text, cut after DIAGNOSTIC_ARGUMENT_LIMIT bytes with a marker
-// saying how much was left out: a page can make an address of megabytes. The format is checked at compile time: it must
-// begin with the prefix, hold exactly one "{}" per argument and no other brace.
+// saying how much was left out: a page can make an address of megabytes. The format is checked at compile
+// time: it must begin with the prefix, hold exactly one "{}" per argument and no other brace.
 
 #include <concepts>
 #include <cstddef>

@@ -18,7 +18,8 @@ bool grant_media_request(const url::Url& document, const toolkit::MediaRequest& 
 // Usable as the toolkit's on_media_permission callback; owns its copy of start_origin.
 class MediaPermission {
 public:
-    explicit MediaPermission(std::optional<std::string> start_origin) : start_origin_(std::move(start_origin)) {}
+    explicit MediaPermission(std::optional<std::string> start_origin)
+        : start_origin_(std::move(start_origin)) {}
 
     bool operator()(const url::Url& document, const toolkit::MediaRequest& what) const {
         return grant_media_request(document, what, start_origin_);

@@ -1,8 +1,8 @@
 #include "shell/navigation_policy.hpp"
 
-#include "shell/diagnostics.hpp"
-
 #include <array>
+
+#include "shell/diagnostics.hpp"
 
 namespace shell {
 namespace {

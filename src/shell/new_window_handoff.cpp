@@ -21,7 +21,8 @@ NewWindowCallback new_window_handoff(toolkit::AppHandle app) {
         }
         const std::string href = mailto_for_handoff(target);
         if (auto opened = app.open_url_externally(href); !opened) {
-            write_diagnostic("[marbleck-desktop] could not open {} externally: {}", href, opened.error().describe());
+            write_diagnostic("[marbleck-desktop] could not open {} externally: {}", href,
+                             opened.error().describe());
         }
         return toolkit::NewWindowResponse::deny;
     };

@@ -8,8 +8,8 @@
 
 namespace shell {
 
-using NewWindowCallback =
-    std::function<toolkit::NewWindowResponse(const url::Url& target, const toolkit::WindowFeatures& features)>;
+using NewWindowCallback = std::function<toolkit::NewWindowResponse(const url::Url& target,
+                                                                   const toolkit::WindowFeatures& features)>;
 
 // The new-window callback of `main`: hands the URL's full text to the system's default handler and
 // refuses the window, whether or not the hand-off worked; a mail address goes as mailto_for_handoff leaves

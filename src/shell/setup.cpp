@@ -26,7 +26,8 @@ void paint_and_follow(toolkit::Window main) {
     // An unreadable appearance is taken as light, without a line.
     const toolkit::Appearance current = appearance ? *appearance : toolkit::Appearance::light;
     if (auto painted = main.set_background(background_for(current)); !painted) {
-        write_diagnostic("[marbleck-desktop] could not set the window background: {}", painted.error().describe());
+        write_diagnostic("[marbleck-desktop] could not set the window background: {}",
+                         painted.error().describe());
     }
     main.on_event(follow_appearance(main));
 }
@@ -38,7 +39,8 @@ toolkit::SetupHook setup_hook(url::Url start_url, std::optional<std::string> sta
                       [](toolkit::AppHandle app) { return start_boot_timer(std::move(app)); });
 }
 
-toolkit::SetupHook setup_hook(url::Url start_url, std::optional<std::string> start_origin, BootTimerStart start_timer) {
+toolkit::SetupHook setup_hook(url::Url start_url, std::optional<std::string> start_origin,
+                              BootTimerStart start_timer) {
     return [start_url = std::move(start_url), start_origin = std::move(start_origin),
             start_timer = std::move(start_timer)](toolkit::AppHandle& app) -> toolkit::Result<> {
         toolkit::AppHandle handoff_app = app;
@@ -49,10 +51,11 @@ toolkit::SetupHook setup_hook(url::Url start_url, std::optional<std::string> sta
             return base::forward_error(std::move(splash));
         }
 
-        std::string marker = desktop_marker_script(assets::to_string(assets::package_info().version),
-                                                   desktop_platform());
+        std::string marker =
+            desktop_marker_script(assets::to_string(assets::package_info().version), desktop_platform());
 
-        // The script and callbacks are part of the description, so they are in place for the first navigation.
+        // The script and callbacks are part of the description, so they are in place for the first
+        // navigation.
         auto main = app.create_window(
             main_window(start_url, std::move(marker), std::move(policy_origin), std::move(handoff_app)));
         if (!main) return base::forward_error(std::move(main));

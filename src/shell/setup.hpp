@@ -20,6 +20,7 @@ using BootTimerStart = std::function<std::error_code(toolkit::AppHandle app)>;
 toolkit::SetupHook setup_hook(url::Url start_url, std::optional<std::string> start_origin);
 
 // The same hook with the timer's start supplied by the caller.
-toolkit::SetupHook setup_hook(url::Url start_url, std::optional<std::string> start_origin, BootTimerStart start_timer);
+toolkit::SetupHook setup_hook(url::Url start_url, std::optional<std::string> start_origin,
+                              BootTimerStart start_timer);
 
 }  // namespace shell

@@ -21,7 +21,8 @@ void leave_to_running_instance(const toolkit::Result<>& handover) {
 
 void refuse_unclaimed_launch(const std::string& why) {
     write_diagnostic(
-        "[marbleck-desktop] cannot tell whether Marbleck is already running on its website data, so it does not "
+        "[marbleck-desktop] cannot tell whether Marbleck is already running on its website data, so it does "
+        "not "
         "start: {}",
         why);
     std::fflush(nullptr);

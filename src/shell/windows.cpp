@@ -17,7 +17,9 @@ namespace shell {
 namespace {
 
 // The title is the product's name as users see it.
-std::string window_title() { return std::string(assets::app_manifest().product_name); }
+std::string window_title() {
+    return std::string(assets::app_manifest().product_name);
+}
 
 }  // namespace
 

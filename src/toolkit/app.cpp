@@ -1,13 +1,16 @@
+#include "toolkit/app.hpp"
+
 #include <cstdlib>
 #include <string>
 
-#include "toolkit/app.hpp"
 #include "toolkit/builder.hpp"
 #include "toolkit/window.hpp"
 
 namespace toolkit {
 
-const std::string& Window::label() const noexcept { return backend_->label_impl(); }
+const std::string& Window::label() const noexcept {
+    return backend_->label_impl();
+}
 
 Result<> Window::check_alive() const {
     if (backend_->alive_impl()) return {};
@@ -43,11 +46,17 @@ void Window::on_event(WindowListener listener) {
     if (backend_->alive_impl()) backend_->add_listener_impl(std::move(listener));
 }
 
-AppHandle Window::app() const { return backend_->app_impl(); }
+AppHandle Window::app() const {
+    return backend_->app_impl();
+}
 
-Result<> AppHandle::post(Task task) const { return backend_->post_impl(std::move(task)); }
+Result<> AppHandle::post(Task task) const {
+    return backend_->post_impl(std::move(task));
+}
 
-bool AppHandle::quitting() const noexcept { return backend_->quitting(); }
+bool AppHandle::quitting() const noexcept {
+    return backend_->quitting();
+}
 
 std::optional<Window> AppHandle::find_window(std::string_view label) const {
     return backend_->find_window_impl(label);

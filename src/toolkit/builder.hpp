@@ -28,10 +28,10 @@ struct IconImage {
 
 // What the application carries in: identity and packaged documents, constant for the process's life.
 struct Context {
-    std::string product_name;          // heads the application menu
-    std::string version;               // shown in the About dialog
-    std::string application_id;        // reverse-domain identifier
-    std::string package_name;          // names the folders of persistent website data, and the window class
+    std::string product_name;    // heads the application menu
+    std::string version;         // shown in the About dialog
+    std::string application_id;  // reverse-domain identifier
+    std::string package_name;    // names the folders of persistent website data, and the window class
     // The packaged documents served by the local scheme, by absolute key such as "/index.html".
     std::function<std::optional<std::vector<std::uint8_t>>(std::string_view key)> packaged_document;
     std::span<const std::uint8_t> default_icon_rgba;  // 32x32, 8-bit RGBA, rows top to bottom
@@ -54,9 +54,18 @@ class Builder {
 public:
     static Builder with_defaults() { return Builder{}; }
 
-    Builder& register_external_opener() & { config_.external_opener = true; return *this; }
-    Builder& setup(SetupHook hook) & { config_.setup = std::move(hook); return *this; }
-    Builder& report_unsandboxed(UnsandboxedReport report) & { config_.unsandboxed = std::move(report); return *this; }
+    Builder& register_external_opener() & {
+        config_.external_opener = true;
+        return *this;
+    }
+    Builder& setup(SetupHook hook) & {
+        config_.setup = std::move(hook);
+        return *this;
+    }
+    Builder& report_unsandboxed(UnsandboxedReport report) & {
+        config_.unsandboxed = std::move(report);
+        return *this;
+    }
     Builder& allow_notifications(std::vector<std::string> origins) & {
         config_.notifying_origins = std::move(origins);
         return *this;
@@ -73,6 +82,8 @@ private:
 Result<App> create_app(BuilderConfig config, Context context);
 
 // Inline, so that a program or test that builds no app needs no entry point.
-inline Result<App> Builder::build(Context context) && { return create_app(std::move(config_), std::move(context)); }
+inline Result<App> Builder::build(Context context) && {
+    return create_app(std::move(config_), std::move(context));
+}
 
 }  // namespace toolkit

@@ -39,9 +39,15 @@ struct MediaRequest {
 };
 
 // Window events, delivered on the main thread to the window's listeners.
-struct AppearanceChanged { Appearance appearance; };
-struct Resized { Size inner_size; };
-struct FocusChanged { bool focused; };
+struct AppearanceChanged {
+    Appearance appearance;
+};
+struct Resized {
+    Size inner_size;
+};
+struct FocusChanged {
+    bool focused;
+};
 struct Destroyed {};
 using WindowEvent = std::variant<AppearanceChanged, Resized, FocusChanged, Destroyed>;
 

@@ -33,7 +33,7 @@ struct RememberedState {
 
 // A download that a page of the window is about to start.
 struct DownloadRequest {
-    url::Url source;               // what would be saved
+    url::Url source;  // what would be saved
     // The document that started it, in whichever frame: as much of its address as the engine tells (on
     // GTK its origin at least, unless the page sends no referrer); none when it is not known.
     std::optional<url::Url> page;
@@ -47,10 +47,10 @@ struct WindowDescription {
     std::string title;
     Size inner_size{800, 600};
     std::optional<Size> min_inner_size;
-    bool centred = false;       // on the primary monitor
+    bool centred = false;  // on the primary monitor
     bool resizable = true;
     bool decorations = true;
-    bool transparent = false;   // RGBA visual and no background of the web view's own
+    bool transparent = false;  // RGBA visual and no background of the web view's own
     bool visible = true;
     // A primary-button press and drag anywhere in the window moves the window, for a frameless window whose
     // document is one drag region (web engines leave such regions to the embedder). The page does not get
@@ -72,8 +72,8 @@ struct WindowDescription {
     // mailto: link, say), which is then cancelled; no window is ever created by the toolkit. At most one
     // request per click or key press in the window reaches it; requests without one never do.
     std::function<NewWindowResponse(const url::Url& target, const WindowFeatures& features)> on_new_window;
-    // Started when the main frame commits, finished when that document has loaded; a failed load reports no finish,
-    // and the recovery page reports nothing.
+    // Started when the main frame commits, finished when that document has loaded; a failed load reports no
+    // finish, and the recovery page reports nothing.
     std::function<void(Window& window, PageLoad kind, const url::Url& document)> on_page_load;
     // Asked when a page wants to capture media; true grants it. `document` is the address of the main frame's
     // document. Absent: every capture request is denied.

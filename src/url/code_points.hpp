@@ -6,21 +6,33 @@
 
 namespace url {
 
-constexpr bool is_ascii_alpha(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-constexpr bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+constexpr bool is_ascii_alpha(char c) noexcept {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+constexpr bool is_ascii_digit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
 constexpr bool is_ascii_hex_digit(char c) noexcept {
     return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
-constexpr bool is_ascii_alphanumeric(char c) noexcept { return is_ascii_alpha(c) || is_ascii_digit(c); }
-constexpr char to_ascii_lower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+constexpr bool is_ascii_alphanumeric(char c) noexcept {
+    return is_ascii_alpha(c) || is_ascii_digit(c);
+}
+constexpr char to_ascii_lower(char c) noexcept {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 constexpr unsigned hex_value(char c) noexcept {
     if (is_ascii_digit(c)) return static_cast<unsigned>(c - '0');
     return static_cast<unsigned>(to_ascii_lower(c) - 'a' + 10);
 }
 
 // C0 control or space, stripped from both ends of the input.
-constexpr bool is_c0_control_or_space(char c) noexcept { return static_cast<unsigned char>(c) <= 0x20; }
-constexpr bool is_ascii_tab_or_newline(char c) noexcept { return c == '\t' || c == '\n' || c == '\r'; }
+constexpr bool is_c0_control_or_space(char c) noexcept {
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+constexpr bool is_ascii_tab_or_newline(char c) noexcept {
+    return c == '\t' || c == '\n' || c == '\r';
+}
 
 namespace detail {
 constexpr unsigned char forbidden_host = 1;
@@ -45,7 +57,8 @@ constexpr bool is_forbidden_host_code_point(char c) noexcept {
 
 // The forbidden host code points, C0 controls, "%" and U+007F.
 constexpr bool is_forbidden_domain_code_point(char c) noexcept {
-    return (detail::forbidden_code_points.bits[static_cast<unsigned char>(c)] & detail::forbidden_domain) != 0;
+    return (detail::forbidden_code_points.bits[static_cast<unsigned char>(c)] & detail::forbidden_domain) !=
+           0;
 }
 
 // "C:" or "C|".

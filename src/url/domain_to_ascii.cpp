@@ -17,12 +17,12 @@ constexpr uint32_t uts46_options = UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UID
 // ICU always runs the hyphen and DNS length checks; these are the errors they report, which the
 // URL Standard turns off.
 constexpr uint32_t tolerated_errors =
-    UIDNA_ERROR_LEADING_HYPHEN |         // CheckHyphens=false: a label may start with "-"
-    UIDNA_ERROR_TRAILING_HYPHEN |        // CheckHyphens=false: a label may end with "-"
-    UIDNA_ERROR_HYPHEN_3_4 |             // CheckHyphens=false: "--" may stand in the third and fourth places
-    UIDNA_ERROR_EMPTY_LABEL |            // VerifyDnsLength=false: empty labels, "a..b" or a trailing "."
-    UIDNA_ERROR_LABEL_TOO_LONG |         // VerifyDnsLength=false: labels over 63 bytes
-    UIDNA_ERROR_DOMAIN_NAME_TOO_LONG;    // VerifyDnsLength=false: names over 253 bytes
+    UIDNA_ERROR_LEADING_HYPHEN |       // CheckHyphens=false: a label may start with "-"
+    UIDNA_ERROR_TRAILING_HYPHEN |      // CheckHyphens=false: a label may end with "-"
+    UIDNA_ERROR_HYPHEN_3_4 |           // CheckHyphens=false: "--" may stand in the third and fourth places
+    UIDNA_ERROR_EMPTY_LABEL |          // VerifyDnsLength=false: empty labels, "a..b" or a trailing "."
+    UIDNA_ERROR_LABEL_TOO_LONG |       // VerifyDnsLength=false: labels over 63 bytes
+    UIDNA_ERROR_DOMAIN_NAME_TOO_LONG;  // VerifyDnsLength=false: names over 253 bytes
 
 struct IdnaCloser {
     void operator()(UIDNA* idna) const noexcept { uidna_close(idna); }

@@ -10,7 +10,9 @@
 namespace url {
 namespace {
 
-base::Expected<void, ParseError> fail(ParseError error) { return base::Unexpected{error}; }
+base::Expected<void, ParseError> fail(ParseError error) {
+    return base::Unexpected{error};
+}
 
 base::Expected<void, ParseError> parse_bracketed_ipv6(std::string_view input, std::string& out) {
     if (input.size() < 2 || input.back() != ']') return fail(ParseError::invalid_ipv6_address);
@@ -76,7 +78,8 @@ base::Expected<void, ParseError> parse_domain(std::string_view input, std::strin
 
     out.resize(start);
     const bool escaped = input.find('%') != std::string_view::npos;
-    const bool converted = escaped ? domain_to_ascii(percent_decode(input), out) : domain_to_ascii(input, out);
+    const bool converted =
+        escaped ? domain_to_ascii(percent_decode(input), out) : domain_to_ascii(input, out);
     if (!converted || out.size() == start) {
         out.resize(start);
         return fail(ParseError::invalid_international_domain_name);

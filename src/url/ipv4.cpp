@@ -23,7 +23,9 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view input) noexcept 
     }
     std::uint64_t value = 0;
     for (const char c : input) {
-        const bool ok = radix == 16 ? is_ascii_hex_digit(c) : radix == 10 ? is_ascii_digit(c) : (c >= '0' && c <= '7');
+        const bool ok = radix == 16   ? is_ascii_hex_digit(c)
+                        : radix == 10 ? is_ascii_digit(c)
+                                      : (c >= '0' && c <= '7');
         if (!ok) return std::nullopt;
         if (value < too_large) value = value * radix + hex_value(c);
     }

@@ -27,7 +27,8 @@ constexpr std::uint8_t ends_component_plain = 1;
 constexpr std::uint8_t ends_component_special = 2;
 constexpr std::array<std::uint8_t, 256> component_ends = [] {
     std::array<std::uint8_t, 256> table{};
-    for (const char c : std::string_view("/?#")) table[static_cast<unsigned char>(c)] = ends_component_plain | ends_component_special;
+    for (const char c : std::string_view("/?#"))
+        table[static_cast<unsigned char>(c)] = ends_component_plain | ends_component_special;
     table['\\'] = ends_component_special;
     return table;
 }();
@@ -39,12 +40,15 @@ bool is_single_dot_segment(std::string_view s) noexcept {
 bool is_double_dot_segment(std::string_view s) noexcept {
     // "..", ".%2e", "%2e." or "%2e%2e", in any case.
     switch (s.size()) {
-    case 2: return s == "..";
-    case 4:
-        return (s[0] == '.' && is_single_dot_segment(s.substr(1))) ||
-               (s[3] == '.' && is_single_dot_segment(s.substr(0, 3)));
-    case 6: return is_single_dot_segment(s.substr(0, 3)) && is_single_dot_segment(s.substr(3));
-    default: return false;
+        case 2:
+            return s == "..";
+        case 4:
+            return (s[0] == '.' && is_single_dot_segment(s.substr(1))) ||
+                   (s[3] == '.' && is_single_dot_segment(s.substr(0, 3)));
+        case 6:
+            return is_single_dot_segment(s.substr(0, 3)) && is_single_dot_segment(s.substr(3));
+        default:
+            return false;
     }
 }
 
@@ -137,7 +141,8 @@ private:
     // The first index from `from` on that ends an authority or a path segment, or the input's size.
     std::size_t component_end(std::size_t from) const noexcept {
         const std::uint8_t mask = special() ? ends_component_special : ends_component_plain;
-        while (from < input_.size() && (component_ends[static_cast<unsigned char>(input_[from])] & mask) == 0) ++from;
+        while (from < input_.size() && (component_ends[static_cast<unsigned char>(input_[from])] & mask) == 0)
+            ++from;
         return from;
     }
     bool base_is_file() const noexcept { return base_ != nullptr && base_->scheme_type_ == SchemeType::file; }
@@ -203,38 +208,82 @@ private:
 };
 
 base::Expected<Url, ParseError> Parser::run() {
-    if (input_.size() >= std::numeric_limits<std::uint32_t>::max()) return base::Unexpected{ParseError::url_too_long};
+    if (input_.size() >= std::numeric_limits<std::uint32_t>::max())
+        return base::Unexpected{ParseError::url_too_long};
     // Most URLs grow little; one allocation usually holds the whole serialisation.
     out_.reserve(input_.size() + 16);
     State state = State::scheme_start;
     while (state != State::done) {
         switch (state) {
-        case State::scheme_start: state = scheme_start_state(); break;
-        case State::scheme: state = scheme_state(); break;
-        case State::no_scheme: state = no_scheme_state(); break;
-        case State::special_relative_or_authority: state = special_relative_or_authority_state(); break;
-        case State::path_or_authority: state = path_or_authority_state(); break;
-        case State::relative: state = relative_state(); break;
-        case State::relative_slash: state = relative_slash_state(); break;
-        case State::special_authority_slashes: state = special_authority_slashes_state(); break;
-        case State::special_authority_ignore_slashes: state = special_authority_ignore_slashes_state(); break;
-        case State::authority: state = authority_state(); break;
-        case State::host: state = host_state(); break;
-        case State::port: state = port_state(); break;
-        case State::file: state = file_state(); break;
-        case State::file_slash: state = file_slash_state(); break;
-        case State::file_host: state = file_host_state(); break;
-        case State::path_start: state = path_start_state(); break;
-        case State::path: state = path_state(); break;
-        case State::opaque_path: state = opaque_path_state(); break;
-        case State::query: state = query_state(); break;
-        case State::fragment: state = fragment_state(); break;
-        case State::failure: return base::Unexpected{error_};
-        case State::done: break;
+            case State::scheme_start:
+                state = scheme_start_state();
+                break;
+            case State::scheme:
+                state = scheme_state();
+                break;
+            case State::no_scheme:
+                state = no_scheme_state();
+                break;
+            case State::special_relative_or_authority:
+                state = special_relative_or_authority_state();
+                break;
+            case State::path_or_authority:
+                state = path_or_authority_state();
+                break;
+            case State::relative:
+                state = relative_state();
+                break;
+            case State::relative_slash:
+                state = relative_slash_state();
+                break;
+            case State::special_authority_slashes:
+                state = special_authority_slashes_state();
+                break;
+            case State::special_authority_ignore_slashes:
+                state = special_authority_ignore_slashes_state();
+                break;
+            case State::authority:
+                state = authority_state();
+                break;
+            case State::host:
+                state = host_state();
+                break;
+            case State::port:
+                state = port_state();
+                break;
+            case State::file:
+                state = file_state();
+                break;
+            case State::file_slash:
+                state = file_slash_state();
+                break;
+            case State::file_host:
+                state = file_host_state();
+                break;
+            case State::path_start:
+                state = path_start_state();
+                break;
+            case State::path:
+                state = path_state();
+                break;
+            case State::opaque_path:
+                state = opaque_path_state();
+                break;
+            case State::query:
+                state = query_state();
+                break;
+            case State::fragment:
+                state = fragment_state();
+                break;
+            case State::failure:
+                return base::Unexpected{error_};
+            case State::done:
+                break;
         }
     }
     if (!has_host_) guard_path_without_host();
-    if (out_.size() >= std::numeric_limits<std::uint32_t>::max()) return base::Unexpected{ParseError::url_too_long};
+    if (out_.size() >= std::numeric_limits<std::uint32_t>::max())
+        return base::Unexpected{ParseError::url_too_long};
     return finish();
 }
 
@@ -314,7 +363,8 @@ Parser::State Parser::scheme_state() {
     out_.push_back(':');
     p_ = end + 1;
     if (type_ == SchemeType::file) return State::file;
-    if (special() && base_ != nullptr && base_->scheme_type_ == type_) return State::special_relative_or_authority;
+    if (special() && base_ != nullptr && base_->scheme_type_ == type_)
+        return State::special_relative_or_authority;
     if (special()) return State::special_authority_slashes;
     if (c() == '/') {
         ++p_;
@@ -366,21 +416,21 @@ Parser::State Parser::relative_state() {
     copy_base_authority();
     copy_base_path();
     switch (c()) {
-    case '?':
-        start_query();
-        ++p_;
-        return State::query;
-    case '#':
-        copy_base_query();
-        start_fragment();
-        ++p_;
-        return State::fragment;
-    case eof:
-        copy_base_query();
-        return State::done;
-    default:
-        shorten_path();
-        return State::path;
+        case '?':
+            start_query();
+            ++p_;
+            return State::query;
+        case '#':
+            copy_base_query();
+            start_fragment();
+            ++p_;
+            return State::fragment;
+        case eof:
+            copy_base_query();
+            return State::done;
+        default:
+            shorten_path();
+            return State::path;
     }
 }
 
@@ -477,25 +527,25 @@ Parser::State Parser::file_state() {
     copy_base_authority();
     copy_base_path();
     switch (c()) {
-    case '?':
-        start_query();
-        ++p_;
-        return State::query;
-    case '#':
-        copy_base_query();
-        start_fragment();
-        ++p_;
-        return State::fragment;
-    case eof:
-        copy_base_query();
-        return State::done;
-    default:
-        if (starts_with_windows_drive_letter(input_.substr(p_))) {
-            out_.resize(pathname_start_);
-        } else {
-            shorten_path();
-        }
-        return State::path;
+        case '?':
+            start_query();
+            ++p_;
+            return State::query;
+        case '#':
+            copy_base_query();
+            start_fragment();
+            ++p_;
+            return State::fragment;
+        case eof:
+            copy_base_query();
+            return State::done;
+        default:
+            if (starts_with_windows_drive_letter(input_.substr(p_))) {
+                out_.resize(pathname_start_);
+            } else {
+                shorten_path();
+            }
+            return State::path;
     }
 }
 
@@ -508,10 +558,12 @@ Parser::State Parser::file_slash_state() {
     if (base_is_file()) {
         out_.append(base_->hostname());
         end_host();
-        // "/x" against "file:///D:/y" is "file:///D:/x"; a path with its own drive letter takes none from the base.
+        // "/x" against "file:///D:/y" is "file:///D:/x"; a path with its own drive letter takes none from the
+        // base.
         const std::string_view base_path = base_->pathname();
         const std::string_view first = base_path.substr(1, base_path.find('/', 1) - 1);
-        if (!starts_with_windows_drive_letter(input_.substr(p_)) && is_normalized_windows_drive_letter(first)) {
+        if (!starts_with_windows_drive_letter(input_.substr(p_)) &&
+            is_normalized_windows_drive_letter(first)) {
             out_.push_back('/');
             out_.append(first);
         }
@@ -550,21 +602,21 @@ Parser::State Parser::path_start_state() {
         return State::path;
     }
     switch (c()) {
-    case '?':
-        start_query();
-        ++p_;
-        return State::query;
-    case '#':
-        start_fragment();
-        ++p_;
-        return State::fragment;
-    case eof:
-        return State::done;
-    case '/':
-        ++p_;
-        return State::path;
-    default:
-        return State::path;
+        case '?':
+            start_query();
+            ++p_;
+            return State::query;
+        case '#':
+            start_fragment();
+            ++p_;
+            return State::fragment;
+        case eof:
+            return State::done;
+        case '/':
+            ++p_;
+            return State::path;
+        default:
+            return State::path;
     }
 }
 
@@ -623,7 +675,8 @@ Parser::State Parser::opaque_path_state() {
 Parser::State Parser::query_state() {
     std::size_t end = input_.find('#', p_);
     if (end == std::string_view::npos) end = input_.size();
-    percent_encode(input_.substr(p_, end - p_), special() ? EncodeSet::special_query : EncodeSet::query, out_);
+    percent_encode(input_.substr(p_, end - p_), special() ? EncodeSet::special_query : EncodeSet::query,
+                   out_);
     if (end == input_.size()) return State::done;
     start_fragment();
     p_ = end + 1;

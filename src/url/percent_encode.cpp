@@ -8,7 +8,9 @@
 namespace url {
 namespace {
 
-constexpr std::uint8_t bit(EncodeSet set) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(set)); }
+constexpr std::uint8_t bit(EncodeSet set) {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(set));
+}
 
 // For each ASCII byte, one bit per set that contains it. Bytes from 0x80 up are in every set.
 constexpr std::array<std::uint8_t, 128> make_table() {
@@ -16,8 +18,8 @@ constexpr std::array<std::uint8_t, 128> make_table() {
     const std::uint8_t all = bit(EncodeSet::c0_control) | bit(EncodeSet::fragment) | bit(EncodeSet::query) |
                              bit(EncodeSet::special_query) | bit(EncodeSet::path) | bit(EncodeSet::userinfo);
     const std::uint8_t from_fragment = all & ~bit(EncodeSet::c0_control);
-    const std::uint8_t from_query = bit(EncodeSet::query) | bit(EncodeSet::special_query) | bit(EncodeSet::path) |
-                                    bit(EncodeSet::userinfo);
+    const std::uint8_t from_query = bit(EncodeSet::query) | bit(EncodeSet::special_query) |
+                                    bit(EncodeSet::path) | bit(EncodeSet::userinfo);
     const std::uint8_t from_path = bit(EncodeSet::path) | bit(EncodeSet::userinfo);
     for (unsigned c = 0; c < 0x20; ++c) table[c] = all;
     table[0x7F] = all;
@@ -27,7 +29,8 @@ constexpr std::array<std::uint8_t, 128> make_table() {
     table['#'] |= from_query;
     table['\''] |= bit(EncodeSet::special_query);
     for (const char c : std::string_view("?^{}")) table[static_cast<unsigned char>(c)] |= from_path;
-    for (const char c : std::string_view("/:;=@[\\]|")) table[static_cast<unsigned char>(c)] |= bit(EncodeSet::userinfo);
+    for (const char c : std::string_view("/:;=@[\\]|"))
+        table[static_cast<unsigned char>(c)] |= bit(EncodeSet::userinfo);
     return table;
 }
 

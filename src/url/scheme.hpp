@@ -21,13 +21,17 @@ constexpr SchemeType scheme_type(std::string_view scheme) noexcept {
 
 constexpr std::optional<std::uint16_t> default_port(SchemeType type) noexcept {
     switch (type) {
-    case SchemeType::http:
-    case SchemeType::ws: return 80;
-    case SchemeType::https:
-    case SchemeType::wss: return 443;
-    case SchemeType::ftp: return 21;
-    case SchemeType::file:
-    case SchemeType::not_special: return std::nullopt;
+        case SchemeType::http:
+        case SchemeType::ws:
+            return 80;
+        case SchemeType::https:
+        case SchemeType::wss:
+            return 443;
+        case SchemeType::ftp:
+            return 21;
+        case SchemeType::file:
+        case SchemeType::not_special:
+            return std::nullopt;
     }
     return std::nullopt;
 }

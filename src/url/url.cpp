@@ -2,11 +2,17 @@
 
 namespace url {
 
-std::string_view Url::href() const noexcept { return buffer_; }
+std::string_view Url::href() const noexcept {
+    return buffer_;
+}
 
-std::string_view Url::protocol() const noexcept { return slice(0, scheme_end_ + 1); }
+std::string_view Url::protocol() const noexcept {
+    return slice(0, scheme_end_ + 1);
+}
 
-std::string_view Url::scheme() const noexcept { return slice(0, scheme_end_); }
+std::string_view Url::scheme() const noexcept {
+    return slice(0, scheme_end_);
+}
 
 std::string_view Url::username() const noexcept {
     return has_host_ ? slice(scheme_end_ + 3, username_end_) : std::string_view();
@@ -30,7 +36,9 @@ std::string_view Url::port() const noexcept {
     return port_ == no_port ? std::string_view() : slice(host_end_ + 1, pathname_start_);
 }
 
-std::string_view Url::pathname() const noexcept { return slice(pathname_start_, search_start_); }
+std::string_view Url::pathname() const noexcept {
+    return slice(pathname_start_, search_start_);
+}
 
 std::string_view Url::search() const noexcept {
     // An empty query reads as "" through the API, like a null one.
@@ -42,11 +50,17 @@ std::string_view Url::hash() const noexcept {
     return end - hash_start_ <= 1 ? std::string_view() : slice(hash_start_, end);
 }
 
-bool Url::has_host() const noexcept { return has_host_; }
+bool Url::has_host() const noexcept {
+    return has_host_;
+}
 
-bool Url::has_opaque_path() const noexcept { return has_opaque_path_; }
+bool Url::has_opaque_path() const noexcept {
+    return has_opaque_path_;
+}
 
-bool Url::is_special() const noexcept { return scheme_type_ != SchemeType::not_special; }
+bool Url::is_special() const noexcept {
+    return scheme_type_ != SchemeType::not_special;
+}
 
 bool check_invariants(const Url& url) noexcept {
     const std::string& b = url.buffer_;
@@ -70,7 +84,8 @@ bool check_invariants(const Url& url) noexcept {
         if (has_credentials && b[url.host_start_ - 1] != '@') return false;
         if (url.port_ == Url::no_port) {
             if (url.host_end_ != url.pathname_start_) return false;
-        } else if (url.port_ > 0xFFFF || b[url.host_end_] != ':' || url.host_end_ + 1 >= url.pathname_start_) {
+        } else if (url.port_ > 0xFFFF || b[url.host_end_] != ':' ||
+                   url.host_end_ + 1 >= url.pathname_start_) {
             return false;
         }
     } else {

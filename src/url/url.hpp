@@ -24,11 +24,11 @@ public:
     std::string_view hostname() const noexcept;  // serialised host: IPv6 in brackets; "" when null
     std::string_view port() const noexcept;
     std::string_view pathname() const noexcept;
-    std::string_view search() const noexcept;    // "" or "?" followed by the query
-    std::string_view hash() const noexcept;      // "" or "#" followed by the fragment
+    std::string_view search() const noexcept;  // "" or "?" followed by the query
+    std::string_view hash() const noexcept;    // "" or "#" followed by the fragment
 
-    std::string_view scheme() const noexcept;    // without the ":"
-    bool has_host() const noexcept;              // false for a null host; true for an empty one
+    std::string_view scheme() const noexcept;  // without the ":"
+    bool has_host() const noexcept;            // false for a null host; true for an empty one
     bool has_opaque_path() const noexcept;
     bool is_special() const noexcept;
 
@@ -43,7 +43,8 @@ private:
     }
 
     // The serialisation:
-    //   scheme ":" ["//" [username [":" password] "@"] hostname [":" port]] ["/."] path ["?" query] ["#" fragment]
+    //   scheme ":" ["//" [username [":" password] "@"] hostname [":" port]] ["/."] path ["?" query] ["#"
+    //   fragment]
     // "/." is the serialiser's guard for a null host with a path that begins with an empty segment.
     std::string buffer_;
     std::uint32_t scheme_end_ = 0;      // index of the ':' after the scheme

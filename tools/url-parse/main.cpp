@@ -2,10 +2,9 @@
 
 #include <cstdio>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "line_escapes.hpp"
 #include "url/url.hpp"
@@ -31,14 +30,17 @@ std::string to_json(const nlohmann::ordered_json& object) {
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string failure(std::string_view text) { return to_json({{"failure", text}}); }
+std::string failure(std::string_view text) {
+    return to_json({{"failure", text}});
+}
 
 std::string describe_line(std::string_view line) {
     const auto tab = line.find('\t');
     const auto input = url_parse::unescape(line.substr(0, tab));
     if (!input) return failure("malformed escape");
 
-    base::Expected<url::Url, url::ParseError> base_url = base::Unexpected{url::ParseError::relative_url_without_base};
+    base::Expected<url::Url, url::ParseError> base_url =
+        base::Unexpected{url::ParseError::relative_url_without_base};
     if (tab != std::string_view::npos) {
         const auto base_text = url_parse::unescape(line.substr(tab + 1));
         if (!base_text) return failure("malformed escape");

@@ -16,7 +16,9 @@ Launch& next_launch() {
 
 }  // namespace
 
-void set_launch(Launch launch) { next_launch() = std::move(launch); }
+void set_launch(Launch launch) {
+    next_launch() = std::move(launch);
+}
 
 }  // namespace fake
 

@@ -41,7 +41,9 @@ void FakeApp::fail_window(std::string label, WindowOperation operation, std::str
     window_faults_[{std::move(label), operation}] = std::move(description);
 }
 
-void FakeApp::fail_open_url(std::string description) { open_url_fault_ = std::move(description); }
+void FakeApp::fail_open_url(std::string description) {
+    open_url_fault_ = std::move(description);
+}
 
 void FakeApp::stop_accepting_posts(std::string description) {
     std::lock_guard lock(mutex_);
@@ -53,7 +55,9 @@ std::vector<std::string> FakeApp::log() const {
     return log_;
 }
 
-std::vector<std::string> FakeApp::opened_urls() const { return opened_urls_; }
+std::vector<std::string> FakeApp::opened_urls() const {
+    return opened_urls_;
+}
 
 std::shared_ptr<FakeWindow> FakeApp::window(std::string_view label) const {
     if (auto open = open_.get(label)) return open;
@@ -61,7 +65,9 @@ std::shared_ptr<FakeWindow> FakeApp::window(std::string_view label) const {
     return nullptr;
 }
 
-std::size_t FakeApp::open_window_count() const { return open_.size(); }
+std::size_t FakeApp::open_window_count() const {
+    return open_.size();
+}
 
 std::size_t FakeApp::run_posted_tasks() {
     std::size_t ran = 0;

@@ -16,7 +16,8 @@ std::string hex(Rgba colour) {
     if (colour.alpha == 0xFF) {
         std::snprintf(text, sizeof text, "#%02X%02X%02X", colour.red, colour.green, colour.blue);
     } else {
-        std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", colour.red, colour.green, colour.blue, colour.alpha);
+        std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", colour.red, colour.green, colour.blue,
+                      colour.alpha);
     }
     return text;
 }
@@ -28,9 +29,13 @@ FakeWindow::FakeWindow(std::weak_ptr<FakeApp> app, WindowDescription description
     if (const auto* address = std::get_if<url::Url>(&description_.content)) document_ = *address;
 }
 
-std::shared_ptr<FakeApp> FakeWindow::app() const { return app_.lock(); }
+std::shared_ptr<FakeApp> FakeWindow::app() const {
+    return app_.lock();
+}
 
-Window FakeWindow::self() { return Window(shared_from_this()); }
+Window FakeWindow::self() {
+    return Window(shared_from_this());
+}
 
 bool FakeWindow::fire_page_load(PageLoad kind, const url::Url& document) {
     if (alive_ && kind == PageLoad::started) document_ = document;
@@ -54,7 +59,8 @@ void FakeWindow::fail_load(const url::Url& target, backend::LoadError error) {
     if (!app) return;
     app->record("recovery " + description_.label + " " + std::string(backend::state_name(*page)) + " " +
                 std::string(target.href()));
-    app->record("retry " + description_.label + " " + std::to_string(recovery_.load_failed(backend::PageRecovery::Clock::now()).count()) + "ms");
+    app->record("retry " + description_.label + " " +
+                std::to_string(recovery_.load_failed(backend::PageRecovery::Clock::now()).count()) + "ms");
 }
 
 void FakeWindow::end_web_process(backend::PageRecovery::Clock::time_point at) {
@@ -88,7 +94,8 @@ void FakeWindow::drop_callbacks() {
 Result<> FakeWindow::show_impl() {
     auto app = this->app();
     app->record("show " + description_.label);
-    if (auto fault = app->window_fault(description_.label, WindowOperation::show)) return fail(fault->description);
+    if (auto fault = app->window_fault(description_.label, WindowOperation::show))
+        return fail(fault->description);
     visible_ = true;
     return {};
 }
@@ -96,14 +103,16 @@ Result<> FakeWindow::show_impl() {
 Result<> FakeWindow::focus_impl() {
     auto app = this->app();
     app->record("focus " + description_.label);
-    if (auto fault = app->window_fault(description_.label, WindowOperation::focus)) return fail(fault->description);
+    if (auto fault = app->window_fault(description_.label, WindowOperation::focus))
+        return fail(fault->description);
     return {};
 }
 
 Result<> FakeWindow::close_impl() {
     auto app = this->app();
     app->record("close " + description_.label);
-    if (auto fault = app->window_fault(description_.label, WindowOperation::close)) return fail(fault->description);
+    if (auto fault = app->window_fault(description_.label, WindowOperation::close))
+        return fail(fault->description);
     app->closed(description_.label);
     return {};
 }
@@ -132,6 +141,8 @@ void FakeWindow::add_listener_impl(WindowListener listener) {
     listeners_.add(std::move(listener));
 }
 
-AppHandle FakeWindow::app_impl() const { return AppHandle(app()); }
+AppHandle FakeWindow::app_impl() const {
+    return AppHandle(app());
+}
 
 }  // namespace toolkit::fake

@@ -85,7 +85,8 @@ TEST_F(StderrRecords, ArgumentsAreInsertedVerbatim) {
 TEST_F(StderrRecords, ALongLineIsCutAndStillOneWrite) {
     const std::string url = "https://example.com/" + std::string(1500 * 1024, 'a');
     shell::write_diagnostic("[marbleck-desktop] could not open {} externally: {}", url, url);
-    const std::string shown = url.substr(0, 2000) + "\xE2\x80\xA6 (" + std::to_string(url.size() - 2000) + " more bytes)";
+    const std::string shown =
+        url.substr(0, 2000) + "\xE2\x80\xA6 (" + std::to_string(url.size() - 2000) + " more bytes)";
     EXPECT_EQ(records(), std::vector<std::string>{"[marbleck-desktop] could not open " + shown +
                                                   " externally: " + shown + "\n"});
 }
@@ -107,17 +108,18 @@ const std::string euro = "\xE2\x82\xAC";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DiagnosticArgument,
-    testing::Values(
-        ArgumentCase{"empty", "", ""}, ArgumentCase{"short", "https://example.com/", "https://example.com/"},
-        ArgumentCase{"at_the_limit", std::string(2000, 'a'), std::string(2000, 'a')},
-        ArgumentCase{"one_over", std::string(2001, 'a'), std::string(2000, 'a') + ellipsis + " (1 more byte)"},
-        ArgumentCase{"megabytes", std::string(1572864, 'a'),
-                     std::string(2000, 'a') + ellipsis + " (1570864 more bytes)"},
-        // 1999 bytes and a three-byte character across the limit: the character goes whole.
-        ArgumentCase{"character_across_the_limit", std::string(1999, 'a') + euro + "b",
-                     std::string(1999, 'a') + ellipsis + " (4 more bytes)"},
-        ArgumentCase{"character_ending_at_the_limit", std::string(1997, 'a') + euro + "b",
-                     std::string(1997, 'a') + euro + ellipsis + " (1 more byte)"}),
+    testing::Values(ArgumentCase{"empty", "", ""},
+                    ArgumentCase{"short", "https://example.com/", "https://example.com/"},
+                    ArgumentCase{"at_the_limit", std::string(2000, 'a'), std::string(2000, 'a')},
+                    ArgumentCase{"one_over", std::string(2001, 'a'),
+                                 std::string(2000, 'a') + ellipsis + " (1 more byte)"},
+                    ArgumentCase{"megabytes", std::string(1572864, 'a'),
+                                 std::string(2000, 'a') + ellipsis + " (1570864 more bytes)"},
+                    // 1999 bytes and a three-byte character across the limit: the character goes whole.
+                    ArgumentCase{"character_across_the_limit", std::string(1999, 'a') + euro + "b",
+                                 std::string(1999, 'a') + ellipsis + " (4 more bytes)"},
+                    ArgumentCase{"character_ending_at_the_limit", std::string(1997, 'a') + euro + "b",
+                                 std::string(1997, 'a') + euro + ellipsis + " (1 more byte)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StderrRecords, LeavesErrnoAlone) {

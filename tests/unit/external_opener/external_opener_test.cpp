@@ -101,7 +101,8 @@ public:
         close(pipe_fds[1]);
         std::string answer;
         char chunk[256];
-        for (ssize_t n; (n = read(pipe_fds[0], chunk, sizeof chunk)) > 0;) answer.append(chunk, std::size_t(n));
+        for (ssize_t n; (n = read(pipe_fds[0], chunk, sizeof chunk)) > 0;)
+            answer.append(chunk, std::size_t(n));
         close(pipe_fds[0]);
         int status = 0;
         waitpid(child, &status, 0);
@@ -147,15 +148,15 @@ TEST_P(ReachesHandlerUnchanged, AsOneArgumentAndRunsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Urls, ReachesHandlerUnchanged,
-    testing::Values(
-        HandedOver{"UserInfoPortQueryFragment", "https://user:pa%20ss@example.com:8443/a/b?q=1&r=two#frag"},
-        HandedOver{"CommandSubstitution", "https://example.com/$(touch {root}/ran-dollar)"},
-        HandedOver{"Backticks", "https://example.com/?q=`touch {root}/ran-backtick`"},
-        HandedOver{"Semicolons", "https://example.com/a;touch {root}/ran-semicolon;b"},
-        HandedOver{"Quotes", "https://example.com/?s='x'\"y\"&t=';touch {root}/ran-quote;'"},
-        HandedOver{"Spaces", "https://example.com/a b?c d#e f"},
-        HandedOver{"Mailto", "mailto:someone@example.com?subject=Hello%20there&body=a;b"},
-        HandedOver{"Tel", "tel:+1-555-0100;ext=7"}),
+    testing::Values(HandedOver{"UserInfoPortQueryFragment",
+                               "https://user:pa%20ss@example.com:8443/a/b?q=1&r=two#frag"},
+                    HandedOver{"CommandSubstitution", "https://example.com/$(touch {root}/ran-dollar)"},
+                    HandedOver{"Backticks", "https://example.com/?q=`touch {root}/ran-backtick`"},
+                    HandedOver{"Semicolons", "https://example.com/a;touch {root}/ran-semicolon;b"},
+                    HandedOver{"Quotes", "https://example.com/?s='x'\"y\"&t=';touch {root}/ran-quote;'"},
+                    HandedOver{"Spaces", "https://example.com/a b?c d#e f"},
+                    HandedOver{"Mailto", "mailto:someone@example.com?subject=Hello%20there&body=a;b"},
+                    HandedOver{"Tel", "tel:+1-555-0100;ext=7"}),
     [](const testing::TestParamInfo<HandedOver>& info) { return std::string(info.param.name); });
 
 TEST(ExternalOpener, SchemeWithoutHandlerFailsWithOneLine) {
@@ -240,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExternalOpener, UrlWithNulByteIsRefused) {
     const HandlerHome home;
-    EXPECT_EQ(home.open_in_child(std::string("https://example.com/a\0b", 23)), "error: the URL contains a NUL byte");
+    EXPECT_EQ(home.open_in_child(std::string("https://example.com/a\0b", 23)),
+              "error: the URL contains a NUL byte");
     EXPECT_FALSE(fs::exists(home.received()));
 }
 
@@ -250,7 +252,8 @@ TEST(ExternalOpener, TwoHandOffsReachTheHandlerInOrder) {
     EXPECT_EQ(home.wait_for_launches(1).size(), 1u);
     EXPECT_EQ(home.open_in_child("https://example.com/second"), "ok");
     const auto launches = home.wait_for_launches(2);
-    EXPECT_EQ(launches, (std::vector<std::string>{"1|https://example.com/first", "1|https://example.com/second"}));
+    EXPECT_EQ(launches,
+              (std::vector<std::string>{"1|https://example.com/first", "1|https://example.com/second"}));
 }
 
 }  // namespace

@@ -43,9 +43,13 @@ void replay(const char* target, Check check) {
 }
 
 // Kept findings are named "finding-..."; the rest are seeds named by their SHA-1.
-TEST(FuzzRegressions, UrlCorpusHoldsEveryProperty) { replay("url", &fuzz::check_url_properties); }
+TEST(FuzzRegressions, UrlCorpusHoldsEveryProperty) {
+    replay("url", &fuzz::check_url_properties);
+}
 
-TEST(FuzzRegressions, StartUrlCorpusHoldsEveryProperty) { replay("start_url", &fuzz::check_start_url_properties); }
+TEST(FuzzRegressions, StartUrlCorpusHoldsEveryProperty) {
+    replay("start_url", &fuzz::check_start_url_properties);
+}
 
 TEST(FuzzRegressions, WindowStateCorpusHoldsEveryProperty) {
     replay("window_state", &fuzz::check_window_state_properties);

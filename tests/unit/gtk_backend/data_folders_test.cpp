@@ -39,8 +39,16 @@ TEST(WebsiteDataBase, TakesTheXdgFolderOnlyWhenWebKitCanUseIt) {
 TEST(PlainSegment, OnlyANameThatStaysOneLevelDown) {
     using namespace std::string_view_literals;
     const std::pair<std::string_view, bool> cases[] = {
-        {"marbleck-desktop", true}, {"window-main.json", true}, {".hidden", true}, {"...", true},
-        {"", false},  {".", false},  {"..", false}, {"a/b", false}, {"/", false}, {"a\0b"sv, false},
+        {"marbleck-desktop", true},
+        {"window-main.json", true},
+        {".hidden", true},
+        {"...", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a/b", false},
+        {"/", false},
+        {"a\0b"sv, false},
     };
     for (const auto& [name, plain] : cases) EXPECT_EQ(is_plain_segment(name), plain) << name;
 }

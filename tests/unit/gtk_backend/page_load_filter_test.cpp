@@ -23,12 +23,24 @@ std::vector<std::string> replay(const std::vector<Step>& steps) {
     };
     for (const Step& step : steps) {
         switch (step.kind) {
-            case Step::started: filter.load_started(step.uri); break;
-            case Step::committed: record(filter.load_committed()); break;
-            case Step::finished: record(filter.load_finished()); break;
-            case Step::failed: filter.load_failed(step.uri, true); break;
-            case Step::failed_without_error_page: filter.load_failed(step.uri, false); break;
-            case Step::substitute: filter.substitute_follows(step.uri); break;
+            case Step::started:
+                filter.load_started(step.uri);
+                break;
+            case Step::committed:
+                record(filter.load_committed());
+                break;
+            case Step::finished:
+                record(filter.load_finished());
+                break;
+            case Step::failed:
+                filter.load_failed(step.uri, true);
+                break;
+            case Step::failed_without_error_page:
+                filter.load_failed(step.uri, false);
+                break;
+            case Step::substitute:
+                filter.substitute_follows(step.uri);
+                break;
         }
     }
     return reports;

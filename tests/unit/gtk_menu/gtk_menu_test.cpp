@@ -1,6 +1,4 @@
 // GTK needs a display: the whole run shares one private Xvfb, started on a number it picks itself.
-#include "toolkit/gtk/menu/app_menu.hpp"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <webkit2/webkit2.h>
@@ -10,6 +8,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "toolkit/gtk/menu/app_menu.hpp"
 
 namespace {
 
@@ -21,8 +21,8 @@ public:
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {XVFB, "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                              nullptr};
+        const char* argv[] = {XVFB,          "-displayfd", fd.c_str(), "-screen", "0",
+                              "1280x800x24", "-nolisten",  "tcp",      nullptr};
         GError* error = nullptr;
         ASSERT_TRUE(g_spawn_async(nullptr, const_cast<char**>(argv), nullptr,
                                   GSpawnFlags(G_SPAWN_LEAVE_DESCRIPTORS_OPEN | G_SPAWN_STDOUT_TO_DEV_NULL |
@@ -62,11 +62,14 @@ struct Entry {
     friend bool operator==(const Entry&, const Entry&) = default;
 };
 
-void PrintTo(const Entry& entry, std::ostream* out) { *out << '"' << entry.label << "\" " << entry.accelerator; }
+void PrintTo(const Entry& entry, std::ostream* out) {
+    *out << '"' << entry.label << "\" " << entry.accelerator;
+}
 
 Entry entry_of(GtkWidget* item) {
     if (GTK_IS_SEPARATOR_MENU_ITEM(item)) return {"—", ""};
-    EXPECT_TRUE(gtk_menu_item_get_use_underline(GTK_MENU_ITEM(item))) << gtk_menu_item_get_label(GTK_MENU_ITEM(item));
+    EXPECT_TRUE(gtk_menu_item_get_use_underline(GTK_MENU_ITEM(item)))
+        << gtk_menu_item_get_label(GTK_MENU_ITEM(item));
     guint key = 0;
     GdkModifierType modifiers{};
     gtk_accel_label_get_accel(GTK_ACCEL_LABEL(gtk_bin_get_child(GTK_BIN(item))), &key, &modifiers);

@@ -1,5 +1,5 @@
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -31,8 +31,8 @@ public:
         if (pid_ == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -44,7 +44,8 @@ public:
             if (std::memchr(number, '\n', static_cast<std::size_t>(total)) != nullptr) break;
         }
         close(fds[0]);
-        if (total > 0 && number[0] >= '0' && number[0] <= '9') name_ = ":" + std::string(number, std::strcspn(number, "\n"));
+        if (total > 0 && number[0] >= '0' && number[0] <= '9')
+            name_ = ":" + std::string(number, std::strcspn(number, "\n"));
     }
     ~PrivateDisplay() {
         if (pid_ > 0) {
@@ -79,8 +80,8 @@ int run_application(const std::string& display, std::function<toolkit::Result<>(
         setenv("XDG_CONFIG_HOME", (std::string(home) + "/config").c_str(), 1);
         setenv("DBUS_SESSION_BUS_ADDRESS", (std::string("unix:path=") + home + "/no-bus").c_str(), 1);
         for (const char* domain : {"Gtk", "Gdk", "GLib-GObject"}) {
-            g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL), fail_on_warning,
-                              nullptr);
+            g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
+                              fail_on_warning, nullptr);
         }
         toolkit::Context context;
         context.product_name = "Window test";

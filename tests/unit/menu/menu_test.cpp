@@ -213,7 +213,9 @@ TEST(LinuxMenu, ProductNameIsPutInAsGiven) {
 
 // Alt+letter opens a menu of the bar, and a letter picks an item in an open menu: each letter once.
 TEST(LinuxMenu, EveryTitleHasALetterOfItsOwn) {
-    for (const char* product : {"Marbleck", "Files", "Wave", "R&D && Co", "\xC3\x89" "clair"}) {
+    for (const char* product : {"Marbleck", "Files", "Wave", "R&D && Co",
+                                "\xC3\x89"
+                                "clair"}) {
         SCOPED_TRACE(product);
         const auto bar = toolkit::default_menu(product, MenuPlatform::linux_desktop);
         const auto letter_of = [](const std::string& stored) {
@@ -261,22 +263,20 @@ TEST_P(TitleRules, DisplayAndUnderscoreForms) {
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, TitleRules,
-    testing::Values(
-        TitleRule{"Plain", "Undo", "Undo", "Undo"},
-        TitleRule{"LeadingMarker", "&Copy", "Copy", "_Copy"},
-        TitleRule{"InnerMarker", "Cu&t", "Cut", "Cu_t"},
-        TitleRule{"MarkerAfterSpace", "Select &All", "Select All", "Select _All"},
-        TitleRule{"CloseWindow", "C&lose Window", "Close Window", "C_lose Window"},
-        TitleRule{"DoubledAmpersand", "Tom && Jerry", "Tom & Jerry", "Tom & Jerry"},
-        TitleRule{"NameWithSingleAmpersand", "About R&D", "About RD", "About R_D"},
-        TitleRule{"NameWithBoth", "Quit R&D && Co", "Quit RD & Co", "Quit R_D & Co"},
-        TitleRule{"TripleAmpersand", "A&&&B", "A&B", "A&_B"},
-        TitleRule{"QuadrupleAmpersand", "A&&&&B", "A&&B", "A&&B"},
-        TitleRule{"TrailingMarker", "Quit&", "Quit", "Quit"},
-        TitleRule{"OnlyMarker", "&", "", ""},
-        TitleRule{"Underscore", "snake_case", "snake_case", "snake__case"},
-        TitleRule{"MarkerOnUnderscore", "a&_b", "a_b", "a__b"},
-        TitleRule{"Empty", "", "", ""}),
+    testing::Values(TitleRule{"Plain", "Undo", "Undo", "Undo"},
+                    TitleRule{"LeadingMarker", "&Copy", "Copy", "_Copy"},
+                    TitleRule{"InnerMarker", "Cu&t", "Cut", "Cu_t"},
+                    TitleRule{"MarkerAfterSpace", "Select &All", "Select All", "Select _All"},
+                    TitleRule{"CloseWindow", "C&lose Window", "Close Window", "C_lose Window"},
+                    TitleRule{"DoubledAmpersand", "Tom && Jerry", "Tom & Jerry", "Tom & Jerry"},
+                    TitleRule{"NameWithSingleAmpersand", "About R&D", "About RD", "About R_D"},
+                    TitleRule{"NameWithBoth", "Quit R&D && Co", "Quit RD & Co", "Quit R_D & Co"},
+                    TitleRule{"TripleAmpersand", "A&&&B", "A&B", "A&_B"},
+                    TitleRule{"QuadrupleAmpersand", "A&&&&B", "A&&B", "A&&B"},
+                    TitleRule{"TrailingMarker", "Quit&", "Quit", "Quit"},
+                    TitleRule{"OnlyMarker", "&", "", ""},
+                    TitleRule{"Underscore", "snake_case", "snake_case", "snake__case"},
+                    TitleRule{"MarkerOnUnderscore", "a&_b", "a_b", "a__b"}, TitleRule{"Empty", "", "", ""}),
     [](const testing::TestParamInfo<TitleRule>& info) { return std::string(info.param.name); });
 
 }  // namespace

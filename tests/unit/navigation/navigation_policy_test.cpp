@@ -41,7 +41,8 @@ protected:
 
 TEST_P(Navigation, IsServiceUrl) {
     const auto& c = GetParam();
-    const auto start_origin = c.start_origin ? std::optional<std::string_view>(*c.start_origin) : std::nullopt;
+    const auto start_origin =
+        c.start_origin ? std::optional<std::string_view>(*c.start_origin) : std::nullopt;
     EXPECT_EQ(shell::is_service_url(target(), start_origin), c.service);
 }
 
@@ -74,9 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
         NavigationCase{"plain_http_on_allowed_host", "http://www.marbleck.com/", DEFAULT_ORIGIN, false},
         NavigationCase{"websocket_on_allowed_host", "wss://api.marbleck.com/socket", DEFAULT_ORIGIN, false},
         NavigationCase{"plain_http_on_the_start_host", "http://app.marbleck.com/", DEFAULT_ORIGIN, false},
-        NavigationCase{"plain_http_on_the_start_host_other_port", "http://app.marbleck.com:8080/", DEFAULT_ORIGIN,
-                       false},
-        NavigationCase{"start_origin_with_its_default_port", "https://app.marbleck.com:443/x", DEFAULT_ORIGIN, true},
+        NavigationCase{"plain_http_on_the_start_host_other_port", "http://app.marbleck.com:8080/",
+                       DEFAULT_ORIGIN, false},
+        NavigationCase{"start_origin_with_its_default_port", "https://app.marbleck.com:443/x", DEFAULT_ORIGIN,
+                       true},
         NavigationCase{"websocket_on_the_start_host", "ws://app.marbleck.com:8080/", DEFAULT_ORIGIN, false},
         NavigationCase{"subdomain_of_allowed_host", "https://eu.app.marbleck.com/", DEFAULT_ORIGIN, false},
         NavigationCase{"parent_domain", "https://marbleck.com/", DEFAULT_ORIGIN, false},
@@ -96,18 +98,22 @@ INSTANTIATE_TEST_SUITE_P(
         NavigationCase{"data_url", "data:text/html,<p>hi</p>", DEFAULT_ORIGIN, false},
         NavigationCase{"blob_url", "blob:https://app.marbleck.com/4f1c6a2e", DEFAULT_ORIGIN, false},
         NavigationCase{"local_scheme", "marbleck://localhost/index.html", DEFAULT_ORIGIN, false},
-        NavigationCase{"local_scheme_has_no_origin", "marbleck://localhost/index.html", "marbleck://localhost", false},
+        NavigationCase{"local_scheme_has_no_origin", "marbleck://localhost/index.html",
+                       "marbleck://localhost", false},
         NavigationCase{"dev_server_start_origin", "http://localhost:5173/", "http://localhost:5173", true},
         NavigationCase{"dev_server_other_port", "http://localhost:3000/api", "http://localhost:5173", false},
         NavigationCase{"dev_server_over_https", "https://localhost:5173/", "http://localhost:5173", false},
         NavigationCase{"dev_server_websocket", "ws://localhost:5173/hmr", "http://localhost:5173", false},
-        NavigationCase{"fixed_hosts_still_need_https", "http://www.marbleck.com/", "http://localhost:5173", false},
-        NavigationCase{"fixed_hosts_with_dev_start_origin", "https://www.marbleck.com/", "http://localhost:5173", true},
+        NavigationCase{"fixed_hosts_still_need_https", "http://www.marbleck.com/", "http://localhost:5173",
+                       false},
+        NavigationCase{"fixed_hosts_with_dev_start_origin", "https://www.marbleck.com/",
+                       "http://localhost:5173", true},
         NavigationCase{"no_start_origin_plain_http", "http://app.marbleck.com/", std::nullopt, false},
         NavigationCase{"no_start_origin_https", "https://app.marbleck.com/", std::nullopt, true},
         NavigationCase{"ipv4_start_origin", "http://127.0.0.1:8080/", "http://127.0.0.1:8080", true},
         NavigationCase{"ipv4_other_port", "http://127.0.0.1:8081/", "http://127.0.0.1:8080", false},
-        NavigationCase{"a_prefix_of_the_start_origin", "http://127.0.0.1:808/", "http://127.0.0.1:8080", false},
+        NavigationCase{"a_prefix_of_the_start_origin", "http://127.0.0.1:808/", "http://127.0.0.1:8080",
+                       false},
         NavigationCase{"ipv6_start_origin", "http://[0:0::1]:8080/", "http://[::1]:8080", true},
         NavigationCase{"empty_host_without_start_origin", "file:///tmp/page.html", std::nullopt, false},
         NavigationCase{"file_urls_have_no_origin", "file:///tmp/page.html", "file://", false},

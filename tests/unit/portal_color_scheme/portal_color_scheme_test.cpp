@@ -23,7 +23,8 @@ bool run_loop_until(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
-        while (g_main_context_iteration(nullptr, FALSE)) {}
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
@@ -37,8 +38,8 @@ public:
         const char* argv[] = {DBUS_DAEMON, "--session", "--nofork", "--print-address=1", nullptr};
         int out = -1;
         GError* error = nullptr;
-        ASSERT_TRUE(g_spawn_async_with_pipes(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_DEFAULT, nullptr,
-                                             nullptr, &pid_, nullptr, &out, nullptr, &error))
+        ASSERT_TRUE(g_spawn_async_with_pipes(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_DEFAULT,
+                                             nullptr, nullptr, &pid_, nullptr, &out, nullptr, &error))
             << error->message;
         GIOChannel* channel = g_io_channel_unix_new(out);
         gchar* line = nullptr;
@@ -69,21 +70,22 @@ public:
                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
             nullptr, nullptr, &error);
         EXPECT_NE(connection_, nullptr) << (error ? error->message : "");
-        const std::string read_one = "<method name='ReadOne'><arg type='s' direction='in'/>"
-                                     "<arg type='s' direction='in'/><arg type='v' direction='out'/></method>";
-        const std::string xml = "<node><interface name='org.freedesktop.portal.Settings'>" +
-                                (has_read_one ? read_one : "") +
-                                "<method name='Read'><arg type='s' direction='in'/><arg type='s' direction='in'/>"
-                                "<arg type='v' direction='out'/></method>"
-                                "<signal name='SettingChanged'><arg type='s'/><arg type='s'/><arg type='v'/></signal>"
-                                "</interface></node>";
+        const std::string read_one =
+            "<method name='ReadOne'><arg type='s' direction='in'/>"
+            "<arg type='s' direction='in'/><arg type='v' direction='out'/></method>";
+        const std::string xml =
+            "<node><interface name='org.freedesktop.portal.Settings'>" + (has_read_one ? read_one : "") +
+            "<method name='Read'><arg type='s' direction='in'/><arg type='s' direction='in'/>"
+            "<arg type='v' direction='out'/></method>"
+            "<signal name='SettingChanged'><arg type='s'/><arg type='s'/><arg type='v'/></signal>"
+            "</interface></node>";
         node_ = g_dbus_node_info_new_for_xml(xml.c_str(), nullptr);
         static const GDBusInterfaceVTable vtable{&FakePortal::on_call, nullptr, nullptr, {}};
-        registration_ = g_dbus_connection_register_object(connection_, portal_path, node_->interfaces[0], &vtable,
-                                                          this, nullptr, nullptr);
+        registration_ = g_dbus_connection_register_object(connection_, portal_path, node_->interfaces[0],
+                                                          &vtable, this, nullptr, nullptr);
         GVariant* reply = g_dbus_connection_call_sync(
-            connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-            g_variant_new("(su)", portal_name, 4u /* DO_NOT_QUEUE */), G_VARIANT_TYPE("(u)"),
+            connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "RequestName", g_variant_new("(su)", portal_name, 4u /* DO_NOT_QUEUE */), G_VARIANT_TYPE("(u)"),
             G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
         EXPECT_NE(reply, nullptr);
         if (reply != nullptr) g_variant_unref(reply);
@@ -153,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(Values, PortalAnswers,
                                          Answer{"Dark", 1, ColorScheme::dark},
                                          Answer{"Light", 2, ColorScheme::light},
                                          Answer{"Unknown", 7, ColorScheme::no_preference}),
-                         [](const testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Answer>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(PortalColorScheme, PortalWithoutReadOneIsAskedWithRead) {
     FakePortal portal(1, /*has_read_one=*/false);
@@ -174,14 +178,13 @@ TEST(PortalColorScheme, ChangesOfTheColorSchemeAreHeardAndOthersIgnored) {
     portal.change("org.freedesktop.appearance", "color-scheme", 1);
     portal.change("org.freedesktop.appearance", "color-scheme", 2);
     ASSERT_TRUE(run_loop_until([&] { return heard.schemes.size() >= 3; }));
-    EXPECT_EQ(heard.schemes, (std::vector<ColorScheme>{ColorScheme::light, ColorScheme::dark, ColorScheme::light}));
+    EXPECT_EQ(heard.schemes,
+              (std::vector<ColorScheme>{ColorScheme::light, ColorScheme::dark, ColorScheme::light}));
 }
 
 TEST(PortalColorScheme, WatcherGoneBeforeTheBusAnswersLeavesTheBusUsable) {
     Heard gone;
-    {
-        PortalColorScheme early(gone.listener());
-    }
+    { PortalColorScheme early(gone.listener()); }
     FakePortal portal(1);
     Heard heard;
     PortalColorScheme watch(heard.listener());

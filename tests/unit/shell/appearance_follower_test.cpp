@@ -1,10 +1,11 @@
+#include "shell/appearance_follower.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "shell/appearance_follower.hpp"
 #include "shell/background.hpp"
 #include "shell_test_support.hpp"
 #include "stderr_capture.hpp"

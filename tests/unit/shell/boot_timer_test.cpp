@@ -1,13 +1,14 @@
+#include "shell/boot_timer.hpp"
+
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <memory>
-#include <pthread.h>
 #include <thread>
 
-#include "shell/boot_timer.hpp"
 #include "shell_test_support.hpp"
 #include "stderr_capture.hpp"
 #include "toolkit/fake/fake_app.hpp"

@@ -45,7 +45,8 @@ protected:
 
 TEST_P(Download, IsAllowedAfterAUserActionOrFromTheService) {
     const auto& c = GetParam();
-    const auto start_origin = c.start_origin ? std::optional<std::string_view>(*c.start_origin) : std::nullopt;
+    const auto start_origin =
+        c.start_origin ? std::optional<std::string_view>(*c.start_origin) : std::nullopt;
     EXPECT_EQ(shell::allow_download(request(), start_origin), c.allowed);
 }
 
@@ -70,23 +71,28 @@ TEST_P(Download, WithTheSwitchOffNothingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Download,
-    testing::Values(
-        DownloadCase{"service_page_without_action", "https://app.marbleck.com/files", "https://app.marbleck.com",
-                     false, true},
-        DownloadCase{"other_allowed_host", "https://docs.marbleck.com/", "https://app.marbleck.com", false, true},
-        DownloadCase{"start_origin_over_http", "http://127.0.0.1:5173/", "http://127.0.0.1:5173", false, true},
-        DownloadCase{"start_host_other_port", "http://127.0.0.1:5174/", "http://127.0.0.1:5173", false, false},
-        DownloadCase{"plain_http_beside_an_https_start", "http://app.marbleck.com:8080/", "https://app.marbleck.com",
-                     false, false},
-        DownloadCase{"other_site_without_action", "https://example.net/", "https://app.marbleck.com", false, false},
-        DownloadCase{"other_site_after_a_click", "https://example.net/", "https://app.marbleck.com", true, true},
-        DownloadCase{"plain_http_on_allowed_host", "http://www.marbleck.com/", "https://app.marbleck.com", false,
-                     false},
-        DownloadCase{"subdomain_of_the_service", "https://evil.app.marbleck.com/", "https://app.marbleck.com", false,
-                     false},
-        DownloadCase{"no_page_yet", std::nullopt, "https://app.marbleck.com", false, false},
-        DownloadCase{"no_page_yet_after_a_key_press", std::nullopt, "https://app.marbleck.com", true, true},
-        DownloadCase{"data_page", "data:text/html,x", "https://app.marbleck.com", false, false},
-        DownloadCase{"about_blank", "about:blank", std::nullopt, false, false}));
+    testing::Values(DownloadCase{"service_page_without_action", "https://app.marbleck.com/files",
+                                 "https://app.marbleck.com", false, true},
+                    DownloadCase{"other_allowed_host", "https://docs.marbleck.com/",
+                                 "https://app.marbleck.com", false, true},
+                    DownloadCase{"start_origin_over_http", "http://127.0.0.1:5173/", "http://127.0.0.1:5173",
+                                 false, true},
+                    DownloadCase{"start_host_other_port", "http://127.0.0.1:5174/", "http://127.0.0.1:5173",
+                                 false, false},
+                    DownloadCase{"plain_http_beside_an_https_start", "http://app.marbleck.com:8080/",
+                                 "https://app.marbleck.com", false, false},
+                    DownloadCase{"other_site_without_action", "https://example.net/",
+                                 "https://app.marbleck.com", false, false},
+                    DownloadCase{"other_site_after_a_click", "https://example.net/",
+                                 "https://app.marbleck.com", true, true},
+                    DownloadCase{"plain_http_on_allowed_host", "http://www.marbleck.com/",
+                                 "https://app.marbleck.com", false, false},
+                    DownloadCase{"subdomain_of_the_service", "https://evil.app.marbleck.com/",
+                                 "https://app.marbleck.com", false, false},
+                    DownloadCase{"no_page_yet", std::nullopt, "https://app.marbleck.com", false, false},
+                    DownloadCase{"no_page_yet_after_a_key_press", std::nullopt, "https://app.marbleck.com",
+                                 true, true},
+                    DownloadCase{"data_page", "data:text/html,x", "https://app.marbleck.com", false, false},
+                    DownloadCase{"about_blank", "about:blank", std::nullopt, false, false}));
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "shell/new_window_handoff.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "shell/debug_switch.hpp"
-#include "shell/new_window_handoff.hpp"
 #include "shell_test_support.hpp"
 #include "stderr_capture.hpp"
 #include "toolkit/fake/fake_app.hpp"
@@ -118,7 +119,8 @@ TEST_P(NewWindowHandoffSwitchTest, TheLineDoesNotDependOnTheDebugSwitch) {
             auto handoff = shell::new_window_handoff(app->handle());
             if (handoff(parse_url("https://service.test/ok"), {}) != NewWindowResponse::deny) std::_Exit(3);
             app->fail_open_url("no handler");
-            if (handoff(parse_url("https://service.test/fails"), {}) != NewWindowResponse::deny) std::_Exit(4);
+            if (handoff(parse_url("https://service.test/fails"), {}) != NewWindowResponse::deny)
+                std::_Exit(4);
             std::_Exit(0);
         },
         testing::ExitedWithCode(0),

@@ -1,10 +1,11 @@
+#include "shell/reveal.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "shell/reveal.hpp"
 #include "shell_test_support.hpp"
 #include "stderr_capture.hpp"
 #include "toolkit/fake/fake_app.hpp"
@@ -70,18 +71,33 @@ const std::vector<WindowOperation> none;
 INSTANTIATE_TEST_SUITE_P(
     Windows, RevealCasesTest,
     testing::Values(
-        RevealCase{"both", true, true, none,
+        RevealCase{"both",
+                   true,
+                   true,
+                   none,
                    {"find main", "show main", "focus main", "find splash", "close splash"}},
         RevealCase{"main_missing", false, true, none, {"find main", "find splash", "close splash"}},
-        RevealCase{"splash_missing", true, false, none, {"find main", "show main", "focus main", "find splash"}},
+        RevealCase{
+            "splash_missing", true, false, none, {"find main", "show main", "focus main", "find splash"}},
         RevealCase{"both_missing", false, false, none, {"find main", "find splash"}},
-        RevealCase{"show_fails", true, true, {WindowOperation::show},
+        RevealCase{"show_fails",
+                   true,
+                   true,
+                   {WindowOperation::show},
                    {"find main", "show main", "focus main", "find splash", "close splash"}},
-        RevealCase{"focus_fails", true, true, {WindowOperation::focus},
+        RevealCase{"focus_fails",
+                   true,
+                   true,
+                   {WindowOperation::focus},
                    {"find main", "show main", "focus main", "find splash", "close splash"}},
-        RevealCase{"close_fails", true, true, {WindowOperation::close},
+        RevealCase{"close_fails",
+                   true,
+                   true,
+                   {WindowOperation::close},
                    {"find main", "show main", "focus main", "find splash", "close splash"}},
-        RevealCase{"everything_fails", true, true,
+        RevealCase{"everything_fails",
+                   true,
+                   true,
                    {WindowOperation::show, WindowOperation::focus, WindowOperation::close},
                    {"find main", "show main", "focus main", "find splash", "close splash"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -119,7 +135,8 @@ TEST_F(RevealTest, PageLoadRevealsOnFinishedOnlyWhateverTheDocument) {
     EXPECT_FALSE(window->visible());
 
     window->fire_page_load(toolkit::PageLoad::finished, parse_url("https://anywhere.else.test/page"));
-    EXPECT_EQ(calls_since_start(), (Log{"find main", "show main", "focus main", "find splash", "close splash"}));
+    EXPECT_EQ(calls_since_start(),
+              (Log{"find main", "show main", "focus main", "find splash", "close splash"}));
 
     start();
     window->fire_page_load(toolkit::PageLoad::finished, parse_url("https://service.test/next"));

@@ -1,13 +1,14 @@
+#include "shell/run.hpp"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <variant>
 
 #include "assets/packaged_assets.hpp"
-#include "shell/run.hpp"
 #include "shell/start_url.hpp"
 #include "shell_test_support.hpp"
 #include "toolkit/fake/fake_app.hpp"
@@ -28,7 +29,9 @@ std::string regex_escaped(std::string_view text) {
     return escaped;
 }
 
-void write_stderr(const std::string& text) { [[maybe_unused]] auto written = ::write(2, text.data(), text.size()); }
+void write_stderr(const std::string& text) {
+    [[maybe_unused]] auto written = ::write(2, text.data(), text.size());
+}
 
 // Inside the child: once the setup hook has run, report what the shell built, finish main's first load,
 // then close main so the loop ends as it does when the last window closes.
@@ -43,10 +46,11 @@ void report_then_close_everything(FakeApp& fake) {
         const toolkit::Context& context = fake.context();
         const auto boot_document = context.packaged_document("/index.html");
         report += "\nmain: " + std::string(address->href()) + "\ncontext: " + context.product_name + " " +
-                  context.version + " " + context.package_name + " id=" +
-                  std::to_string(context.application_id.size()) +
-                  " icon=" + std::to_string(context.default_icon_rgba.size()) +
-                  " boot=" + (boot_document && boot_document == assets::packaged_assets().get("/index.html") ? "packaged" : "wrong") +
+                  context.version + " " + context.package_name +
+                  " id=" + std::to_string(context.application_id.size()) +
+                  " icon=" + std::to_string(context.default_icon_rgba.size()) + " boot=" +
+                  (boot_document && boot_document == assets::packaged_assets().get("/index.html") ? "packaged"
+                                                                                                  : "wrong") +
                   " opener=" + std::to_string(fake.config().external_opener) +
                   " menu=" + std::to_string(fake.config().default_menu) + "\n";
         write_stderr(report);
@@ -66,7 +70,8 @@ TEST(RunTest, AssemblesBuildsAndRunsUntilTheLastWindowHasClosedThenExitsWithZero
     EXPECT_EXIT(
         {
             unsetenv(shell::START_URL_VARIABLE);
-            toolkit::fake::set_launch(Launch{.build_error = std::nullopt, .prepare = report_then_close_everything});
+            toolkit::fake::set_launch(
+                Launch{.build_error = std::nullopt, .prepare = report_then_close_everything});
             shell::run();
         },
         testing::ExitedWithCode(0),
@@ -83,7 +88,8 @@ TEST(RunTest, ALaunchThatFindsMarbleckRunningEndsWithZeroBeforeReadingItsStartUr
     const Case cases[] = {
         {"", ""},
         {"no session bus: Could not connect",
-         "[marbleck-desktop] Marbleck is already running, and could not be asked to come to the front: no session "
+         "[marbleck-desktop] Marbleck is already running, and could not be asked to come to the front: no "
+         "session "
          "bus: Could not connect\n"},
     };
     for (const Case& each : cases) {
@@ -143,11 +149,13 @@ TEST(RunTest, TheFallbackLineIsTheFirstOutputAndMainOpensTheDefault) {
     EXPECT_EXIT(
         {
             setenv(shell::START_URL_VARIABLE, "not a url", 1);
-            toolkit::fake::set_launch(Launch{.build_error = std::nullopt, .prepare = report_then_close_everything});
+            toolkit::fake::set_launch(
+                Launch{.build_error = std::nullopt, .prepare = report_then_close_everything});
             shell::run();
         },
         testing::ExitedWithCode(0),
-        "^\\[marbleck-desktop\\] MARBLECK_DESKTOP_URL is not a URL \\(relative URL without a base\\); opening " +
+        "^\\[marbleck-desktop\\] MARBLECK_DESKTOP_URL is not a URL \\(relative URL without a base\\); "
+        "opening " +
             regex_escaped(shell::DEFAULT_START_URL) + " instead\n" + regex_escaped(EXPECTED_REPORT) +
             "main: " + regex_escaped(shell::DEFAULT_START_URL) + "\n");
 }
@@ -156,7 +164,8 @@ TEST(RunTest, AValidOverrideIsWhatMainOpens) {
     EXPECT_EXIT(
         {
             setenv(shell::START_URL_VARIABLE, "  HTTPS://Dev.Test:443/start?x=1  ", 1);
-            toolkit::fake::set_launch(Launch{.build_error = std::nullopt, .prepare = report_then_close_everything});
+            toolkit::fake::set_launch(
+                Launch{.build_error = std::nullopt, .prepare = report_then_close_everything});
             shell::run();
         },
         testing::ExitedWithCode(0), "\nmain: https://dev\\.test/start\\?x=1\n");
@@ -184,7 +193,8 @@ TEST(RunTest, TheDebugSwitchIsFirstReadAtMainsFirstNavigationDecision) {
             });
             shell::run();
         },
-        testing::ExitedWithCode(0), "^\\[marbleck-desktop\\] off-origin navigation: https://elsewhere\\.test/\n$");
+        testing::ExitedWithCode(0),
+        "^\\[marbleck-desktop\\] off-origin navigation: https://elsewhere\\.test/\n$");
 }
 
 TEST(RunTest, ABuildFailureIsAFatalReport) {

@@ -1,3 +1,5 @@
+#include "toolkit/backend/app/setup_hook.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -17,7 +19,6 @@
 #include "shell/setup.hpp"
 #include "shell_test_support.hpp"
 #include "stderr_capture.hpp"
-#include "toolkit/backend/app/setup_hook.hpp"
 #include "toolkit/fake/fake_app.hpp"
 
 namespace {
@@ -112,11 +113,12 @@ TEST_F(SetupHookTest, OnlyMainRemembersItsStateAndEachProblemIsOneLine) {
     remembered->on_problem(toolkit::StateProblem::damaged, "/state/window-main.json: not JSON");
     remembered->on_problem(toolkit::StateProblem::unreadable, "/state/window-main.json: Permission denied");
     remembered->on_problem(toolkit::StateProblem::unsaved, "/state: Read-only file system");
-    EXPECT_EQ(stderr_capture.text(),
-              "[marbleck-desktop] ignored a damaged window state, which will be replaced: "
-              "/state/window-main.json: not JSON\n"
-              "[marbleck-desktop] could not read the window state: /state/window-main.json: Permission denied\n"
-              "[marbleck-desktop] could not save the window state: /state: Read-only file system\n");
+    EXPECT_EQ(
+        stderr_capture.text(),
+        "[marbleck-desktop] ignored a damaged window state, which will be replaced: "
+        "/state/window-main.json: not JSON\n"
+        "[marbleck-desktop] could not read the window state: /state/window-main.json: Permission denied\n"
+        "[marbleck-desktop] could not save the window state: /state: Read-only file system\n");
 }
 
 TEST_F(SetupHookTest, MainsCallbacksHandOffNewWindowsAndRevealOnAFinishedLoad) {
@@ -183,7 +185,8 @@ TEST_F(SetupHookTest, UnreadableAppearanceIsTakenAsLightWithoutALine) {
 TEST_F(SetupHookTest, FailedFirstBackgroundWritesOneLineAndChangesNothingElse) {
     app->fail_window("main", WindowOperation::set_background, "no native window");
     EXPECT_TRUE(run_hook());
-    EXPECT_EQ(stderr_capture.text(), "[marbleck-desktop] could not set the window background: no native window\n");
+    EXPECT_EQ(stderr_capture.text(),
+              "[marbleck-desktop] could not set the window background: no native window\n");
     EXPECT_EQ(app->window("main")->background(), std::nullopt);
     EXPECT_EQ(app->window("main")->listener_count(), 1u);
     EXPECT_EQ(timer_handles.size(), 1u);
@@ -225,12 +228,14 @@ TEST_P(SetupHookFatalTest, AWindowThatCannotBeCreatedStopsTheProcessWithTheSetup
     app->fail_create(GetParam().label, "the display refused the window");
     auto hook = shell::setup_hook(parse_url(START_URL), "service.test",
                                   [](toolkit::AppHandle) { return std::error_code{}; });
-    EXPECT_DEATH(toolkit::run_setup_hook(hook, app->handle()),
-                 "^Failed to setup app: error encountered during setup hook: the display refused the window\n$");
+    EXPECT_DEATH(
+        toolkit::run_setup_hook(hook, app->handle()),
+        "^Failed to setup app: error encountered during setup hook: the display refused the window\n$");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SetupHookFatalTest,
-                         testing::Values(CreationFailureCase{"splash", "splash"}, CreationFailureCase{"main", "main"}),
+                         testing::Values(CreationFailureCase{"splash", "splash"},
+                                         CreationFailureCase{"main", "main"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SetupHookThreadTest, ARefusedTimerThreadIsAFatalReport) {
@@ -239,7 +244,8 @@ TEST(SetupHookThreadTest, ARefusedTimerThreadIsAFatalReport) {
         return std::error_code(EAGAIN, std::system_category());
     });
     toolkit::AppHandle handle = app->handle();
-    EXPECT_DEATH((void)hook(handle), "^failed to spawn thread: Resource temporarily unavailable \\(os error 11\\)\n$");
+    EXPECT_DEATH((void)hook(handle),
+                 "^failed to spawn thread: Resource temporarily unavailable \\(os error 11\\)\n$");
 }
 
 TEST(SetupHookPolicyTest, TheNavigationPolicyCountsItsOwnCopyOfStartOriginAsTheService) {
@@ -257,7 +263,8 @@ TEST(SetupHookPolicyTest, TheNavigationPolicyCountsItsOwnCopyOfStartOriginAsTheS
             if (!allow(parse_url("http://dev.test:8080/page"))) std::_Exit(4);
             std::_Exit(0);
         },
-        testing::ExitedWithCode(0), "^\\[marbleck-desktop\\] off-origin navigation: http://dev.test:8080/page\n$");
+        testing::ExitedWithCode(0),
+        "^\\[marbleck-desktop\\] off-origin navigation: http://dev.test:8080/page\n$");
 }
 
 }  // namespace

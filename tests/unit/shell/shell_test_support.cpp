@@ -23,8 +23,8 @@ std::vector<std::string> calls(const toolkit::fake::FakeApp& app) {
     const std::vector<std::string> log = app.log();
     std::vector<std::string> shell_calls;
     for (std::size_t i = 0; i < log.size(); ++i) {
-        const bool probe_before_create = log[i].starts_with("find ") && i + 1 < log.size() &&
-                                         log[i + 1] == "create " + log[i].substr(5);
+        const bool probe_before_create =
+            log[i].starts_with("find ") && i + 1 < log.size() && log[i + 1] == "create " + log[i].substr(5);
         if (!probe_before_create) shell_calls.push_back(log[i]);
     }
     return shell_calls;

@@ -23,5 +23,4 @@ std::shared_ptr<toolkit::fake::FakeApp> app_with_opener();
 // (its duplicate-label check), so a log reads as the shell's own calls.
 std::vector<std::string> calls(const toolkit::fake::FakeApp& app);
 
-
 }  // namespace shell_test

@@ -9,6 +9,7 @@
 int main() {
     const shell::StartUrl resolved = shell::resolve_start_url();
     const std::string href(resolved.start_url.href());
-    std::printf("%s\n%s\n", href.c_str(), resolved.start_origin ? resolved.start_origin->c_str() : "(no origin)");
+    std::printf("%s\n%s\n", href.c_str(),
+                resolved.start_origin ? resolved.start_origin->c_str() : "(no origin)");
     return 0;
 }

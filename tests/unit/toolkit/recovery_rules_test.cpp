@@ -61,13 +61,14 @@ TEST(PageRecovery, ALoadedPageStartsTheDelaysAgain) {
 TEST(PageRecovery, FailuresWithoutALoadedPageKeepGrowing) {
     PageRecovery recovery;
     std::vector<long long> delays;
-    for (int failure = 0; failure < 4; ++failure) delays.push_back(recovery.load_failed(T0 + failure * 1s).count());
+    for (int failure = 0; failure < 4; ++failure)
+        delays.push_back(recovery.load_failed(T0 + failure * 1s).count());
     EXPECT_EQ(delays, (std::vector<long long>{2000, 4000, 8000, 16000}));
 }
 
 struct NetworkCase {
     const char* name;
-    int failures;                              // before the change, the latest at T0
+    int failures;                                    // before the change, the latest at T0
     std::vector<std::chrono::milliseconds> changes;  // after T0; the early retry answers the last
     std::optional<std::chrono::milliseconds> early;  // after T0
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 namespace url_test {
@@ -60,8 +59,8 @@ std::vector<UrlTestEntry> load_url_test_data() {
         if (const auto* input = string_member(item, "input")) entry.input = *input;
         if (const auto* base = string_member(item, "base")) entry.base = *base;
         entry.failure = item.value("failure", json()) == true;
-        for (const char* key :
-             {"href", "protocol", "username", "password", "host", "hostname", "port", "pathname", "search", "hash"}) {
+        for (const char* key : {"href", "protocol", "username", "password", "host", "hostname", "port",
+                                "pathname", "search", "hash"}) {
             if (const auto* value = string_member(item, key)) entry.expected[key] = *value;
         }
         entry.name = case_name(index, entry.input);

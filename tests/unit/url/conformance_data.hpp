@@ -2,8 +2,8 @@
 // The WHATWG conformance files, read into one parameter per entry.
 
 #include <map>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,7 +32,11 @@ std::vector<UrlTestEntry> load_url_test_data();
 std::vector<ToAsciiEntry> load_toascii_data();
 
 // How GoogleTest prints a parameter: its name, not its bytes.
-inline void PrintTo(const UrlTestEntry& entry, std::ostream* out) { *out << entry.name; }
-inline void PrintTo(const ToAsciiEntry& entry, std::ostream* out) { *out << entry.name; }
+inline void PrintTo(const UrlTestEntry& entry, std::ostream* out) {
+    *out << entry.name;
+}
+inline void PrintTo(const ToAsciiEntry& entry, std::ostream* out) {
+    *out << entry.name;
+}
 
 }  // namespace url_test

@@ -31,11 +31,13 @@ const ErrorCase error_cases[] = {
      ParseError::invalid_international_domain_name},
     {"BadPunycodeBesideUnicode", "https://xn--a.\xC3\x9F/", std::nullopt,
      ParseError::invalid_international_domain_name},
-    {"DomainOfIgnoredCodePointsOnly", "https://\xC2\xAD/", std::nullopt, ParseError::invalid_international_domain_name},
+    {"DomainOfIgnoredCodePointsOnly", "https://\xC2\xAD/", std::nullopt,
+     ParseError::invalid_international_domain_name},
     {"InvalidUtf8Domain", "https://\xFF.com/", std::nullopt, ParseError::invalid_international_domain_name},
     {"PortAboveRange", "https://example.com:65536/", std::nullopt, ParseError::invalid_port_number},
     {"PortWithLetter", "https://example.com:8a/", std::nullopt, ParseError::invalid_port_number},
-    {"PortWithManyDigits", "http://example.com:99999999999999999999/", std::nullopt, ParseError::invalid_port_number},
+    {"PortWithManyDigits", "http://example.com:99999999999999999999/", std::nullopt,
+     ParseError::invalid_port_number},
     {"Ipv4PartAboveByte", "https://1.2.3.256/", std::nullopt, ParseError::invalid_ipv4_address},
     {"Ipv4NumberTooLarge", "http://0x100000000/", std::nullopt, ParseError::invalid_ipv4_address},
     {"Ipv4FiveParts", "http://1.2.3.4.5/", std::nullopt, ParseError::invalid_ipv4_address},
@@ -48,8 +50,10 @@ const ErrorCase error_cases[] = {
     {"CaretInDomain", "http://a^b/", std::nullopt, ParseError::invalid_domain_character},
     {"LessThanInOpaqueHost", "sc://a<b/", std::nullopt, ParseError::invalid_domain_character},
     {"EscapedPercentInDomain", "http://a%25b/", std::nullopt, ParseError::invalid_domain_character},
-    {"ForbiddenAfterToAscii", "https://www.lookout.net\xE2\xA9\xB4" "80/", std::nullopt,
-     ParseError::invalid_domain_character},
+    {"ForbiddenAfterToAscii",
+     "https://www.lookout.net\xE2\xA9\xB4"
+     "80/",
+     std::nullopt, ParseError::invalid_domain_character},
     {"EmptyText", "", std::nullopt, ParseError::relative_url_without_base},
     {"SpacesOnly", "   ", std::nullopt, ParseError::relative_url_without_base},
     {"PathOnly", "/path", std::nullopt, ParseError::relative_url_without_base},
@@ -59,7 +63,9 @@ const ErrorCase error_cases[] = {
     {"QueryAgainstOpaqueBase", "?q", "data:text/plain,hi", ParseError::relative_url_with_opaque_base},
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ErrorCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ParseErrors : public ::testing::TestWithParam<ErrorCase> {};
 

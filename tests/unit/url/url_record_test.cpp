@@ -72,26 +72,34 @@ struct ShapeCase {
 };
 
 const ShapeCase shape_cases[] = {
-    {"DefaultPortDropped", "HTTPS://EXAMPLE.COM:443", "https://example.com/", "example.com", true, false, true},
-    {"SurroundingSpacesStripped", "  https://example.com/x \t", "https://example.com/x", "example.com", true, false, true},
-    {"TabsAndNewlinesRemoved", "ht\ttps://exa\nmple.com/\r", "https://example.com/", "example.com", true, false, true},
+    {"DefaultPortDropped", "HTTPS://EXAMPLE.COM:443", "https://example.com/", "example.com", true, false,
+     true},
+    {"SurroundingSpacesStripped", "  https://example.com/x \t", "https://example.com/x", "example.com", true,
+     false, true},
+    {"TabsAndNewlinesRemoved", "ht\ttps://exa\nmple.com/\r", "https://example.com/", "example.com", true,
+     false, true},
     {"TabsAndNewlinesLateInLongInput", "https://example.com/directory/fi\tle\n.html?query=va\rlue",
      "https://example.com/directory/file.html?query=value", "example.com", true, false, true},
     {"NoSlashesAfterColon", "x:1", "x:1", "", false, true, false},
     {"EmptyOpaqueHost", "sc://", "sc://", "", true, false, false},
-    {"NullHostWithEmptyFirstSegment", "web+demo:/.//not-a-host/", "web+demo:/.//not-a-host/", "", false, false, false},
+    {"NullHostWithEmptyFirstSegment", "web+demo:/.//not-a-host/", "web+demo:/.//not-a-host/", "", false,
+     false, false},
     {"Ipv4Hexadecimal", "http://0x7f.1/", "http://127.0.0.1/", "127.0.0.1", true, false, true},
     {"Ipv4SingleNumber", "http://3232235521/", "http://192.168.0.1/", "192.168.0.1", true, false, true},
-    {"Ipv6EmbeddedIpv4", "http://[0:0:0:0:0:ffff:192.168.0.1]/", "http://[::ffff:c0a8:1]/", "[::ffff:c0a8:1]", true,
-     false, true},
-    {"InternationalDomain", "https://B\xC3\xBC" "cher.example/", "https://xn--bcher-kva.example/",
-     "xn--bcher-kva.example", true, false, true},
+    {"Ipv6EmbeddedIpv4", "http://[0:0:0:0:0:ffff:192.168.0.1]/", "http://[::ffff:c0a8:1]/", "[::ffff:c0a8:1]",
+     true, false, true},
+    {"InternationalDomain",
+     "https://B\xC3\xBC"
+     "cher.example/",
+     "https://xn--bcher-kva.example/", "xn--bcher-kva.example", true, false, true},
     {"FileDriveLetter", "file:c|/dir/../x", "file:///c:/x", "", true, false, true},
     {"FileLocalhost", "file://LOCALHOST/etc", "file:///etc", "", true, false, true},
     {"Mailto", "mailto:Someone@Example.com", "mailto:Someone@Example.com", "", false, true, false},
 };
 
-void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UrlShapes : public ::testing::TestWithParam<ShapeCase> {};
 
@@ -129,8 +137,10 @@ TEST(UrlRecord, FragmentAgainstOpaqueBase) {
 
 // The domain conversion shares one ICU object between threads.
 TEST(UrlRecord, ParsesInternationalDomainsOnManyThreads) {
-    const std::string_view inputs[] = {"https://b\xC3\xBC" "cher.example/", "https://fa\xC3\x9F.de/x",
-                                       "https://\xCE\xB2\xCF\x8C\xCE\xBB\xCE\xBF\xCF\x82.com/"};
+    const std::string_view inputs[] = {
+        "https://b\xC3\xBC"
+        "cher.example/",
+        "https://fa\xC3\x9F.de/x", "https://\xCE\xB2\xCF\x8C\xCE\xBB\xCE\xBF\xCF\x82.com/"};
     const std::string_view expected[] = {"https://xn--bcher-kva.example/", "https://xn--fa-hia.de/x",
                                          "https://xn--nxasmm1c.com/"};
     std::atomic<int> mismatches{0};
@@ -163,10 +173,22 @@ void expect_sound(std::string_view input, const url::Url* base) {
 
 TEST(UrlRobustness, EveryByteInEveryComponent) {
     const std::string_view templates[] = {
-        "@ttp://host/",        "https://us@r:pw@host/", "https://ho@st/",     "http://[::@]/",
-        "https://host:8@/",    "https://host/p@th",     "https://host/?q@",   "https://host/#f@",
-        "sc://h@st/p@?q@#f@",  "sc:@paque",             "file:///C@/x",       "file://h@st/x",
-        "@",                   "../@",                  "//@/x",              "?@",
+        "@ttp://host/",
+        "https://us@r:pw@host/",
+        "https://ho@st/",
+        "http://[::@]/",
+        "https://host:8@/",
+        "https://host/p@th",
+        "https://host/?q@",
+        "https://host/#f@",
+        "sc://h@st/p@?q@#f@",
+        "sc:@paque",
+        "file:///C@/x",
+        "file://h@st/x",
+        "@",
+        "../@",
+        "//@/x",
+        "?@",
     };
     const url::Url base = parse_ok("https://base.example/dir/file?q#f");
     for (const std::string_view pattern : templates) {
@@ -184,14 +206,16 @@ TEST(UrlRobustness, EveryByteInEveryComponent) {
 
 TEST(UrlRobustness, RandomBytesAfterSchemes) {
     std::mt19937 random(20240601);
-    const std::string_view prefixes[] = {"https://", "http://a/", "sc://", "sc:", "file://", "file:///", "", "//"};
+    const std::string_view prefixes[] = {
+        "https://", "http://a/", "sc://", "sc:", "file://", "file:///", "", "//"};
     const std::string_view alphabet = "/\\?#@:[].%25xX09-\t \xC3\xA9\xE2\x80\x8D\xFF\x80\xED\xA0\x80";
     const url::Url base = parse_ok("file:///C:/dir/file");
     for (int round = 0; round < 20000; ++round) {
         std::string input(prefixes[random() % std::size(prefixes)]);
         const std::size_t length = random() % 24;
         for (std::size_t i = 0; i < length; ++i) {
-            input.push_back(random() % 4 == 0 ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()]);
+            input.push_back(random() % 4 == 0 ? static_cast<char>(random() % 256)
+                                              : alphabet[random() % alphabet.size()]);
         }
         SCOPED_TRACE(::testing::Message() << "round " << round);
         expect_sound(input, nullptr);

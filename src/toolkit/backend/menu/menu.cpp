@@ -13,7 +13,9 @@ MenuItem item(std::string title, StandardAction action, std::optional<Shortcut> 
     return MenuItem{std::move(title), action, shortcut, std::move(alternatives)};
 }
 
-Shortcut primary(char key) { return Shortcut{key}; }
+Shortcut primary(char key) {
+    return Shortcut{key};
+}
 Shortcut primary_shift(char key) {
     return Shortcut{key, true};
 }
@@ -236,7 +238,8 @@ MenuBar default_menu(std::string_view product_name, MenuPlatform platform) {
 
 std::string display_title(std::string_view stored) {
     std::string shown;
-    walk_title(stored, [&](char c) { shown += c; }, [](char) {});
+    walk_title(
+        stored, [&](char c) { shown += c; }, [](char) {});
     return shown;
 }
 

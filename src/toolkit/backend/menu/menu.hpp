@@ -56,7 +56,7 @@ struct Shortcut {
 };
 
 struct MenuItem {
-    std::string title;  // may hold "&" mnemonic markers; empty for a separator
+    std::string title;                     // may hold "&" mnemonic markers; empty for a separator
     std::optional<StandardAction> action;  // none for a separator
     std::optional<Shortcut> shortcut;      // the one the item shows
     std::vector<Shortcut> alternatives;    // further keys that do the same, shown nowhere

@@ -48,7 +48,8 @@ std::string packaged_key(std::string_view request_path) {
 }
 
 std::string_view mime_type_for(std::string_view key) {
-    const std::string_view segment = key.substr(key.rfind('/') == std::string_view::npos ? 0 : key.rfind('/') + 1);
+    const std::string_view segment =
+        key.substr(key.rfind('/') == std::string_view::npos ? 0 : key.rfind('/') + 1);
     const std::size_t dot = segment.rfind('.');
     if (dot != std::string_view::npos) {
         const std::string_view extension = segment.substr(dot + 1);

@@ -14,7 +14,8 @@ std::chrono::milliseconds PageRecovery::load_failed(Clock::time_point now) {
     return delay_;
 }
 
-std::optional<PageRecovery::Clock::time_point> PageRecovery::network_changed(Clock::time_point now) const noexcept {
+std::optional<PageRecovery::Clock::time_point> PageRecovery::network_changed(
+    Clock::time_point now) const noexcept {
     if (!failed_at_ || early_retry_made_) return std::nullopt;
     const Clock::time_point scheduled = *failed_at_ + delay_;
     const Clock::time_point early = std::max(now + NETWORK_SETTLES, *failed_at_ + delay_ / 2);

@@ -18,8 +18,8 @@ struct LogicalPoint {
     friend bool operator==(const LogicalPoint&, const LogicalPoint&) = default;
 };
 
-// The top-left corner that puts `inner` (logical points) in the middle of `monitor`. The arithmetic is done in
-// pixels with each quotient truncated towards zero, and the result turned back into logical points, also
+// The top-left corner that puts `inner` (logical points) in the middle of `monitor`. The arithmetic is done
+// in pixels with each quotient truncated towards zero, and the result turned back into logical points, also
 // truncated. A window larger than the monitor starts left of and above the monitor's origin. `scale` below 1
 // counts as 1.
 LogicalPoint centred_origin(const PixelRect& monitor, Size inner, std::int32_t scale);

@@ -39,7 +39,8 @@ public:
     NSApplicationTerminateReply should_terminate();
     // From the application delegate: from here on no task is accepted or run.
     void will_terminate() noexcept;
-    using AppBackend::quitting;  // true from the user's quit (or last close) on, until a page keeps a window open
+    using AppBackend::quitting;  // true from the user's quit (or last close) on, until a page keeps a window
+                                 // open
     // A later launch on the same website data asked for this one: brings the shown windows to the front.
     void present_shown_windows();
     // From a window whose native window is closing. After the last of the toolkit's windows the

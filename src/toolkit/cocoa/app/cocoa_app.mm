@@ -147,9 +147,8 @@ void CocoaApp::run_impl() {
     // unfinished downloads leave nothing.
     for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         std::signal(signal_number, SIG_IGN);
-        dispatch_source_t source = dispatch_source_create(DISPATCH_SOURCE_TYPE_SIGNAL,
-                                                          static_cast<uintptr_t>(signal_number), 0,
-                                                          dispatch_get_main_queue());
+        dispatch_source_t source = dispatch_source_create(
+            DISPATCH_SOURCE_TYPE_SIGNAL, static_cast<uintptr_t>(signal_number), 0, dispatch_get_main_queue());
         dispatch_source_set_event_handler(source, ^{
           [NSApp terminate:nil];
         });

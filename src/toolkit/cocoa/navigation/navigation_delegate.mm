@@ -14,7 +14,8 @@ bool asks_for_new_window(WKNavigationAction* action) {
     if (action.navigationType != WKNavigationTypeLinkActivated) return false;
     const NSEventModifierFlags held = action.modifierFlags;
     const bool modified = (held & (NSEventModifierFlagCommand | NSEventModifierFlagShift)) != 0;
-    // WebKit reports the button as a mask, as NSEvent.pressedMouseButtons does: 1 primary, 2 secondary, 4 middle.
+    // WebKit reports the button as a mask, as NSEvent.pressedMouseButtons does: 1 primary, 2 secondary, 4
+    // middle.
     return modified || action.buttonNumber == 1 << 2;
 }
 

@@ -107,9 +107,9 @@ private:
     ToolkitLoadRecovery* recovery_ = nil;    // only for a description with a recovery page
     ToolkitUserActivityMonitor* activity_monitor_ = nil;
     ToolkitDownloadStrip* download_strip_ = nil;
-    id find_ = nil;  // a ToolkitPageFind, macOS 11 and later
+    id find_ = nil;                         // a ToolkitPageFind, macOS 11 and later
     std::unique_ptr<WindowMemory> memory_;  // only for a description with a remembered state
-    id downloads_ = nil;           // a ToolkitDownloadDelegate; WKDownload holds its delegate weakly
+    id downloads_ = nil;                    // a ToolkitDownloadDelegate; WKDownload holds its delegate weakly
     backend::UserActivity user_activity_;
     backend::DownloadsPerAction downloads_per_action_;
     backend::DropGuard drops_;

@@ -4,26 +4,26 @@
 #include <utility>
 #include <variant>
 
-#include "toolkit/backend/recovery/recovery_page.hpp"
 #include "toolkit/backend/downloads/download_name.hpp"
 #include "toolkit/backend/navigation/engine_schemes.hpp"
-#include "toolkit/cocoa/appearance/appearance_observer.h"
+#include "toolkit/backend/navigation/packaged_address.hpp"
+#include "toolkit/backend/recovery/recovery_page.hpp"
 #include "toolkit/cocoa/app/cocoa_app.hpp"
+#include "toolkit/cocoa/appearance/appearance_observer.h"
 #include "toolkit/cocoa/downloads/download_delegate.h"
 #include "toolkit/cocoa/downloads/download_strip.h"
-#include "toolkit/cocoa/windows/drag_to_move.h"
 #include "toolkit/cocoa/navigation/drop_watching_web_view.h"
-#include "toolkit/cocoa/support/foundation_values.hpp"
-#include "toolkit/cocoa/recovery/load_recovery.h"
 #include "toolkit/cocoa/navigation/navigation_delegate.h"
 #include "toolkit/cocoa/page/page_commands.hpp"
 #include "toolkit/cocoa/page/page_find.h"
 #include "toolkit/cocoa/page/ui_delegate.h"
+#include "toolkit/cocoa/recovery/load_recovery.h"
+#include "toolkit/cocoa/support/foundation_values.hpp"
 #include "toolkit/cocoa/user_activity/user_activity_monitor.h"
+#include "toolkit/cocoa/windows/drag_to_move.h"
+#include "toolkit/cocoa/windows/native_window.hpp"
 #include "toolkit/cocoa/windows/web_view.hpp"
 #include "toolkit/cocoa/windows/window_delegate.h"
-#include "toolkit/cocoa/windows/native_window.hpp"
-#include "toolkit/backend/navigation/packaged_address.hpp"
 
 namespace toolkit::cocoa {
 namespace {

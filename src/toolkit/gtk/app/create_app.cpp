@@ -9,16 +9,18 @@
 #include <utility>
 
 #include "toolkit/gtk/app/gtk_app.hpp"
-#include "toolkit/gtk/navigation/local_scheme.hpp"
-#include "toolkit/gtk/page/notification_permission.hpp"
 #include "toolkit/gtk/engine/web_context.hpp"
 #include "toolkit/gtk/engine/web_process_sandbox.hpp"
+#include "toolkit/gtk/navigation/local_scheme.hpp"
+#include "toolkit/gtk/page/notification_permission.hpp"
 #include "toolkit/gtk/windows/window_icons.hpp"
 
 namespace toolkit {
 namespace {
 
-bool on_main_thread() { return gettid() == getpid(); }
+bool on_main_thread() {
+    return gettid() == getpid();
+}
 
 }  // namespace
 
@@ -30,7 +32,8 @@ Result<App> gtk::create_app(BuilderConfig config, Context context) {
     // The program name and class make up every window's WM_CLASS. The name must be set before GTK starts; the
     // class after, since GTK's start-up resets it to the capitalised program name.
     g_set_prgname(context.package_name.c_str());
-    if (!gtk_init_check(nullptr, nullptr)) return fail("GTK could not be initialised: no display could be opened");
+    if (!gtk_init_check(nullptr, nullptr))
+        return fail("GTK could not be initialised: no display could be opened");
     gdk_set_program_class(context.package_name.c_str());
     g_set_application_name(context.product_name.c_str());
 
@@ -45,7 +48,8 @@ Result<App> gtk::create_app(BuilderConfig config, Context context) {
     gtk::register_local_scheme(web_context->get(), context.packaged_document);
     gtk::grant_notifications_up_front(web_context->get(), std::move(config.notifying_origins));
 
-    auto app = std::make_shared<gtk::GtkApp>(std::move(config), std::move(context), std::move(web_context).value());
+    auto app =
+        std::make_shared<gtk::GtkApp>(std::move(config), std::move(context), std::move(web_context).value());
     if (auto menu = app->create_menu(); !menu) return base::forward_error(std::move(menu));
     return App(std::move(app));
 }

@@ -8,16 +8,16 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/backend/downloads/partial_download.hpp"
-#include "toolkit/gtk/downloads/downloads.hpp"
-#include "toolkit/gtk/navigation/external_opener.hpp"
-#include "toolkit/gtk/app/freed_memory.hpp"
-#include "toolkit/gtk/single_instance/instance_handover.hpp"
-#include "toolkit/gtk/app/quit_signals.hpp"
-#include "toolkit/gtk/page/spell_checking.hpp"
-#include "toolkit/gtk/windows/web_window.hpp"
-#include "toolkit/gtk/engine/website_data_flush.hpp"
 #include "toolkit/backend/app/setup_hook.hpp"
+#include "toolkit/backend/downloads/partial_download.hpp"
+#include "toolkit/gtk/app/freed_memory.hpp"
+#include "toolkit/gtk/app/quit_signals.hpp"
+#include "toolkit/gtk/downloads/downloads.hpp"
+#include "toolkit/gtk/engine/website_data_flush.hpp"
+#include "toolkit/gtk/navigation/external_opener.hpp"
+#include "toolkit/gtk/page/spell_checking.hpp"
+#include "toolkit/gtk/single_instance/instance_handover.hpp"
+#include "toolkit/gtk/windows/web_window.hpp"
 
 namespace toolkit::gtk {
 namespace {
@@ -54,7 +54,8 @@ Result<> GtkApp::create_menu() {
 }
 
 Result<> GtkApp::post_impl(Task task) {
-    if (!accepting_tasks_.load(std::memory_order_acquire)) return fail("the event loop no longer accepts tasks");
+    if (!accepting_tasks_.load(std::memory_order_acquire))
+        return fail("the event loop no longer accepts tasks");
     queue_on_main_loop(std::move(task));
     return {};
 }
@@ -73,7 +74,9 @@ Result<Window> GtkApp::create_window_impl(WindowDescription description) {
     return Window(std::move(window));
 }
 
-Result<> GtkApp::open_url_externally_impl(std::string_view url) { return open_uri_with_default_handler(url); }
+Result<> GtkApp::open_url_externally_impl(std::string_view url) {
+    return open_uri_with_default_handler(url);
+}
 
 void GtkApp::window_destroyed(const std::string& label) {
     switch (windows_.remove(label, quitting()).next) {
@@ -92,7 +95,9 @@ void GtkApp::window_close_requested(const std::string& label) {
     if (windows_.is_last(label)) set_quitting(true);
 }
 
-void GtkApp::window_kept_open() { set_quitting(false); }
+void GtkApp::window_kept_open() {
+    set_quitting(false);
+}
 
 void GtkApp::quit() {
     if (quitting()) return;

@@ -12,10 +12,10 @@
 #include "toolkit/app.hpp"
 #include "toolkit/backend/windows/window_registry.hpp"
 #include "toolkit/builder.hpp"
-#include "toolkit/gtk/menu/app_menu.hpp"
 #include "toolkit/gtk/appearance/appearance.hpp"
-#include "toolkit/gtk/support/gobject_ptr.hpp"
+#include "toolkit/gtk/menu/app_menu.hpp"
 #include "toolkit/gtk/page/spell_checking.hpp"
+#include "toolkit/gtk/support/gobject_ptr.hpp"
 
 namespace toolkit::gtk {
 
@@ -43,10 +43,11 @@ public:
     // The quit command: closes every window, asking their pages first (see PageCloseRequest); once the last
     // one is gone the process writes its website data and exits with status 0.
     void quit();
-    // For SIGTERM, SIGINT and SIGHUP: the first quits as quit() does; one that comes while a quit is under way
-    // ends the event loop at once.
+    // For SIGTERM, SIGINT and SIGHUP: the first quits as quit() does; one that comes while a quit is under
+    // way ends the event loop at once.
     void quit_on_signal();
-    using AppBackend::quitting;  // true from the user's quit (or last close) on, until a page keeps a window open
+    using AppBackend::quitting;  // true from the user's quit (or last close) on, until a page keeps a window
+                                 // open
     const Context& context() const noexcept { return context_; }
     Appearance appearance() const noexcept { return appearance_.current(); }
     // A later launch on the same website data asked for this one: brings the shown windows to the front.

@@ -13,7 +13,9 @@ constexpr const char* settings_interface = "org.freedesktop.portal.Settings";
 constexpr const char* appearance_namespace = "org.freedesktop.appearance";
 constexpr const char* color_scheme_key = "color-scheme";
 
-bool cancelled(const GError* error) { return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED); }
+bool cancelled(const GError* error) {
+    return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+}
 
 }  // namespace
 
@@ -40,15 +42,16 @@ void PortalColorScheme::on_bus(GObject*, GAsyncResult* result, gpointer data) {
     PortalColorScheme& self = *pending->owner;
     self.connection_ = std::move(connection);
     self.subscription_ = g_dbus_connection_signal_subscribe(
-        self.connection_.get(), portal_name, settings_interface, "SettingChanged", portal_path, appearance_namespace,
-        G_DBUS_SIGNAL_FLAGS_NONE, &PortalColorScheme::on_setting_changed, &self, nullptr);
+        self.connection_.get(), portal_name, settings_interface, "SettingChanged", portal_path,
+        appearance_namespace, G_DBUS_SIGNAL_FLAGS_NONE, &PortalColorScheme::on_setting_changed, &self,
+        nullptr);
     self.read("ReadOne", &PortalColorScheme::on_read_one);
 }
 
 void PortalColorScheme::read(const char* method, GAsyncReadyCallback done) {
     g_dbus_connection_call(connection_.get(), portal_name, portal_path, settings_interface, method,
-                           g_variant_new("(ss)", appearance_namespace, color_scheme_key), G_VARIANT_TYPE("(v)"),
-                           G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(), done, this);
+                           g_variant_new("(ss)", appearance_namespace, color_scheme_key),
+                           G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(), done, this);
 }
 
 void PortalColorScheme::on_read_one(GObject* source, GAsyncResult* result, gpointer data) {
@@ -70,8 +73,8 @@ void PortalColorScheme::on_read(GObject* source, GAsyncResult* result, gpointer 
     if (reply != nullptr) static_cast<PortalColorScheme*>(data)->report(reply);
 }
 
-void PortalColorScheme::on_setting_changed(GDBusConnection*, const char*, const char*, const char*, const char*,
-                                           GVariant* parameters, gpointer data) {
+void PortalColorScheme::on_setting_changed(GDBusConnection*, const char*, const char*, const char*,
+                                           const char*, GVariant* parameters, gpointer data) {
     if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssv)"))) return;
     const char* key = nullptr;
     g_variant_get_child(parameters, 1, "&s", &key);
@@ -88,9 +91,15 @@ void PortalColorScheme::report(GVariant* container) {
     }
     if (g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32)) {
         switch (g_variant_get_uint32(value)) {
-            case 1: listener_(ColorScheme::dark); break;
-            case 2: listener_(ColorScheme::light); break;
-            default: listener_(ColorScheme::no_preference); break;
+            case 1:
+                listener_(ColorScheme::dark);
+                break;
+            case 2:
+                listener_(ColorScheme::light);
+                break;
+            default:
+                listener_(ColorScheme::no_preference);
+                break;
         }
     }
 }

@@ -31,8 +31,9 @@ private:
     static void on_bus(GObject* source, GAsyncResult* result, gpointer self);
     static void on_read_one(GObject* source, GAsyncResult* result, gpointer self);
     static void on_read(GObject* source, GAsyncResult* result, gpointer self);
-    static void on_setting_changed(GDBusConnection*, const char* sender, const char* path, const char* interface,
-                                   const char* signal, GVariant* parameters, gpointer self);
+    static void on_setting_changed(GDBusConnection*, const char* sender, const char* path,
+                                   const char* interface, const char* signal, GVariant* parameters,
+                                   gpointer self);
     void read(const char* method, GAsyncReadyCallback done);
     void report(GVariant* value);
 

@@ -15,8 +15,8 @@ struct HelperProcess {
 };
 
 // Read from /proc: the children of every thread of this process whose program is one of WebKit's
-// helpers, or the bubblewrap that runs a sandboxed one, and that have not ended. Other children (a browser the
-// external opener started) are left out.
+// helpers, or the bubblewrap that runs a sandboxed one, and that have not ended. Other children (a browser
+// the external opener started) are left out.
 std::vector<HelperProcess> running_webkit_helpers();
 
 }  // namespace toolkit::gtk

@@ -76,13 +76,20 @@ WebKitWebView* editing_target(GtkWindow* window) {
 
 const char* editing_command(StandardAction action) {
     switch (action) {
-        case StandardAction::undo: return WEBKIT_EDITING_COMMAND_UNDO;
-        case StandardAction::redo: return WEBKIT_EDITING_COMMAND_REDO;
-        case StandardAction::cut: return WEBKIT_EDITING_COMMAND_CUT;
-        case StandardAction::copy: return WEBKIT_EDITING_COMMAND_COPY;
-        case StandardAction::paste: return WEBKIT_EDITING_COMMAND_PASTE;
-        case StandardAction::select_all: return WEBKIT_EDITING_COMMAND_SELECT_ALL;
-        default: return nullptr;
+        case StandardAction::undo:
+            return WEBKIT_EDITING_COMMAND_UNDO;
+        case StandardAction::redo:
+            return WEBKIT_EDITING_COMMAND_REDO;
+        case StandardAction::cut:
+            return WEBKIT_EDITING_COMMAND_CUT;
+        case StandardAction::copy:
+            return WEBKIT_EDITING_COMMAND_COPY;
+        case StandardAction::paste:
+            return WEBKIT_EDITING_COMMAND_PASTE;
+        case StandardAction::select_all:
+            return WEBKIT_EDITING_COMMAND_SELECT_ALL;
+        default:
+            return nullptr;
     }
 }
 
@@ -93,7 +100,9 @@ struct Activation {
     GtkWindow* window;  // for menu items; an accelerator is told its window when it fires
 };
 
-void free_activation(gpointer data, GClosure*) { delete static_cast<Activation*>(data); }
+void free_activation(gpointer data, GClosure*) {
+    delete static_cast<Activation*>(data);
+}
 
 void on_item_activate(GtkMenuItem*, gpointer data) {
     const auto& activation = *static_cast<const Activation*>(data);
@@ -202,7 +211,8 @@ void AppMenu::perform(StandardAction action, GtkWindow* window) const {
             return;
         case StandardAction::toggle_full_screen: {
             GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
-            const bool full = native != nullptr && (gdk_window_get_state(native) & GDK_WINDOW_STATE_FULLSCREEN);
+            const bool full =
+                native != nullptr && (gdk_window_get_state(native) & GDK_WINDOW_STATE_FULLSCREEN);
             full ? gtk_window_unfullscreen(window) : gtk_window_fullscreen(window);
             return;
         }
@@ -224,7 +234,8 @@ void AppMenu::perform(StandardAction action, GtkWindow* window) const {
         if (controls->perform(action)) return;
     }
     if (const char* command = editing_command(action)) {
-        if (WebKitWebView* view = editing_target(window)) webkit_web_view_execute_editing_command(view, command);
+        if (WebKitWebView* view = editing_target(window))
+            webkit_web_view_execute_editing_command(view, command);
     }
 }
 

@@ -20,8 +20,8 @@ namespace toolkit::gtk {
 class AppMenu {
 public:
     // Builds the accelerators once, before any window exists. `quit` ends the application.
-    static Result<std::unique_ptr<AppMenu>> create(MenuBar data, std::string product_name, std::string version,
-                                                   std::function<void()> quit);
+    static Result<std::unique_ptr<AppMenu>> create(MenuBar data, std::string product_name,
+                                                   std::string version, std::function<void()> quit);
 
     // Gives `window` the application's accelerators and, when `menu_bar_box` is given, a menu bar packed at
     // its start and the page controls for the web view in that box. A key press reaches the accelerators only

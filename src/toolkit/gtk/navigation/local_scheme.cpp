@@ -32,14 +32,16 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     webkit_uri_scheme_request_finish(request, stream.get(), length, type.c_str());
 }
 
-void release_documents(gpointer data) { delete static_cast<PackagedDocuments*>(data); }
+void release_documents(gpointer data) {
+    delete static_cast<PackagedDocuments*>(data);
+}
 
 }  // namespace
 
 void register_local_scheme(WebKitWebContext* context, PackagedDocuments documents) {
     const std::string scheme(local_scheme);
-    webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve, new PackagedDocuments(std::move(documents)),
-                                           release_documents);
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve,
+                                           new PackagedDocuments(std::move(documents)), release_documents);
 
     // The least the boot document needs: secure, so it is a secure context like a page over https; local, so
     // pages from the network can neither load nor link to packaged documents. Not CORS-enabled: nothing

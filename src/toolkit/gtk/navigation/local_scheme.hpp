@@ -13,7 +13,8 @@ namespace toolkit::gtk {
 
 using PackagedDocuments = std::function<std::optional<std::vector<std::uint8_t>>(std::string_view key)>;
 
-// Registers the scheme's handler and its security properties on `context`, which owns `documents` from then on.
+// Registers the scheme's handler and its security properties on `context`, which owns `documents` from then
+// on.
 void register_local_scheme(WebKitWebContext* context, PackagedDocuments documents);
 
 }  // namespace toolkit::gtk

@@ -13,9 +13,11 @@ const char* target_of(WebKitNavigationAction* action) {
 // WebKitGTK delivers a Control- or Shift-click, or a middle click, on an ordinary link as a plain
 // navigation with its modifiers set. A browser opens such a link in a new window, so it is one.
 bool asks_for_new_window(WebKitNavigationAction* action) {
-    if (webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) return false;
+    if (webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_LINK_CLICKED)
+        return false;
     const guint modifiers = webkit_navigation_action_get_modifiers(action);
-    return (modifiers & (GDK_CONTROL_MASK | GDK_SHIFT_MASK)) != 0 || webkit_navigation_action_get_mouse_button(action) == 2;
+    return (modifiers & (GDK_CONTROL_MASK | GDK_SHIFT_MASK)) != 0 ||
+           webkit_navigation_action_get_mouse_button(action) == 2;
 }
 
 // WebKitGTK gives the load it makes for a drop no type or gesture of its own.
@@ -26,7 +28,8 @@ bool could_be_drop_load(WebKitNavigationAction* action) {
 
 }  // namespace
 
-NavigationDecisions::NavigationDecisions(WebKitWebView* view, Callback callback, NewWindowRequests& new_windows)
+NavigationDecisions::NavigationDecisions(WebKitWebView* view, Callback callback,
+                                         NewWindowRequests& new_windows)
     : callback_(std::move(callback)),
       new_windows_(new_windows),
       drop_watch_(view, drops_),

@@ -23,7 +23,8 @@ void NewWindowRequests::request(WebKitNavigationAction* action, const WindowFeat
     const std::weak_ptr<const bool> alive = alive_;
     // A page can ask many times for one click (window.open in a loop): the first address handed off spends
     // the action, an address refused for what it is spends nothing.
-    if (callback(*target, features) != NewWindowResponse::refuse && !alive.expired()) activity_.spend_handoff();
+    if (callback(*target, features) != NewWindowResponse::refuse && !alive.expired())
+        activity_.spend_handoff();
 }
 
 void NewWindowRequests::release() {

@@ -30,6 +30,8 @@ void PageLoadFilter::load_failed(std::string_view failing_uri, bool error_page_f
     }
 }
 
-void PageLoadFilter::substitute_follows(std::string_view uri) { error_page_for_ = std::string(uri); }
+void PageLoadFilter::substitute_follows(std::string_view uri) {
+    error_page_for_ = std::string(uri);
+}
 
 }  // namespace toolkit::gtk

@@ -32,8 +32,8 @@ public:
 
 private:
     static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
-    static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent event, gchar* failing_uri, GError* error,
-                                   gpointer self);
+    static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent event, gchar* failing_uri,
+                                   GError* error, gpointer self);
     void report(WebKitWebView* view, PageLoad kind);
 
     Callback callback_;

@@ -15,7 +15,9 @@ namespace toolkit::gtk {
 
 class ReservedKeys {
 public:
-    void add(guint key, GdkModifierType modifiers) { keys_.emplace_back(gdk_keyval_to_lower(key), modifiers); }
+    void add(guint key, GdkModifierType modifiers) {
+        keys_.emplace_back(gdk_keyval_to_lower(key), modifiers);
+    }
     bool contains(const GdkEventKey& event) const;
 
 private:

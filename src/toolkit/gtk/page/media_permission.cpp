@@ -19,7 +19,8 @@ MediaRequest what_is_asked(WebKitUserMediaPermissionRequest* request) {
 
 // WebKitGTK reports no requesting origin on the request itself, so the view's main-frame document stands in;
 // a cross-origin frame only gets this far when that document delegated capture to it.
-bool granted(WebKitWebView* view, WebKitUserMediaPermissionRequest* request, const MediaPermissionCallback* decide) {
+bool granted(WebKitWebView* view, WebKitUserMediaPermissionRequest* request,
+             const MediaPermissionCallback* decide) {
     if (decide == nullptr || !*decide) return false;
     const char* uri = webkit_web_view_get_uri(view);
     if (uri == nullptr) return false;
@@ -39,7 +40,9 @@ gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* req
     return TRUE;
 }
 
-void delete_callback(gpointer data, GClosure*) { delete static_cast<MediaPermissionCallback*>(data); }
+void delete_callback(gpointer data, GClosure*) {
+    delete static_cast<MediaPermissionCallback*>(data);
+}
 
 }  // namespace
 

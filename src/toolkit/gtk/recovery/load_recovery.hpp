@@ -1,8 +1,8 @@
 #pragma once
 // Recovery of one web view's page: a failed main-frame load that could not reach its server is answered with
 // the window's recovery page at the failed address, and tried again by itself (after a growing delay, or
-// sooner once a changed network has settled); a web process that ends is followed by a reload of the page it had, or,
-// when it ends again within a minute, by the recovery page's card with a Reload button.
+// sooner once a changed network has settled); a web process that ends is followed by a reload of the page it
+// had, or, when it ends again within a minute, by the recovery page's card with a Reload button.
 
 #include <webkit2/webkit2.h>
 

@@ -206,8 +206,7 @@ void WindowMemory::take_state() {
         gtk_window_get_size(window_, &width, &height);
         if (width > 0 && height > 0) state_.normal = LogicalRect{x, y, width, height};
     }
-    state_.zoom =
-        std::clamp(webkit_web_view_get_zoom_level(view_), MIN_PAGE_ZOOM, MAX_PAGE_ZOOM);
+    state_.zoom = std::clamp(webkit_web_view_get_zoom_level(view_), MIN_PAGE_ZOOM, MAX_PAGE_ZOOM);
 }
 
 gboolean WindowMemory::on_delete(GtkWidget*, GdkEvent*, gpointer self) {

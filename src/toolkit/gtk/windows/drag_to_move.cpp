@@ -12,8 +12,9 @@ gboolean on_button_press(GtkWidget* view, GdkEventButton* event, gpointer) {
     if (event->button != GDK_BUTTON_PRIMARY) return FALSE;
     if (event->type == GDK_BUTTON_PRESS) {
         // With no window manager that moves windows (_NET_WM_MOVERESIZE), GDK moves the window itself.
-        gtk_window_begin_move_drag(GTK_WINDOW(gtk_widget_get_toplevel(view)), static_cast<gint>(event->button),
-                                   static_cast<gint>(event->x_root), static_cast<gint>(event->y_root), event->time);
+        gtk_window_begin_move_drag(GTK_WINDOW(gtk_widget_get_toplevel(view)),
+                                   static_cast<gint>(event->button), static_cast<gint>(event->x_root),
+                                   static_cast<gint>(event->y_root), event->time);
     }
     return TRUE;
 }

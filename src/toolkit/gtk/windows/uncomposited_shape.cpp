@@ -53,7 +53,9 @@ UncompositedShape::UncompositedShape(GtkWindow* window, WebKitWebView* view) : w
                                            G_CALLBACK(on_composited_changed), this);
 }
 
-UncompositedShape::~UncompositedShape() { release(); }
+UncompositedShape::~UncompositedShape() {
+    release();
+}
 
 void UncompositedShape::release() {
     // The snapshot's callback sees the cancellation and leaves this object alone.
@@ -72,7 +74,9 @@ bool UncompositedShape::composited() const {
 }
 
 // Applied on realize, before GDK asks for the map, so the first frame on screen is already shaped.
-void UncompositedShape::on_realize(GtkWidget*, gpointer self) { static_cast<UncompositedShape*>(self)->apply(); }
+void UncompositedShape::on_realize(GtkWidget*, gpointer self) {
+    static_cast<UncompositedShape*>(self)->apply();
+}
 
 gboolean UncompositedShape::on_draw(GtkWidget*, cairo_t* cr, gpointer self) {
     auto& shape = *static_cast<UncompositedShape*>(self);
@@ -103,8 +107,9 @@ void UncompositedShape::take_snapshot() {
     if (snapshot_) g_cancellable_cancel(snapshot_.get());
     snapshot_ = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
     snapshot_failed_ = false;
-    webkit_web_view_get_snapshot(view_, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_TRANSPARENT_BACKGROUND,
-                                 snapshot_.get(), on_snapshot, this);
+    webkit_web_view_get_snapshot(view_, WEBKIT_SNAPSHOT_REGION_VISIBLE,
+                                 WEBKIT_SNAPSHOT_OPTIONS_TRANSPARENT_BACKGROUND, snapshot_.get(), on_snapshot,
+                                 this);
 }
 
 void UncompositedShape::on_snapshot(GObject* view, GAsyncResult* result, gpointer self) {

@@ -5,17 +5,17 @@
 #include <variant>
 
 #include "toolkit/app.hpp"
+#include "toolkit/backend/navigation/packaged_address.hpp"
 #include "toolkit/backend/recovery/recovery_page.hpp"
-#include "toolkit/gtk/windows/drag_to_move.hpp"
 #include "toolkit/gtk/app/gtk_app.hpp"
-#include "toolkit/gtk/windows/hidden_layout.hpp"
+#include "toolkit/gtk/appearance/page_default_text.hpp"
 #include "toolkit/gtk/page/media_permission.hpp"
 #include "toolkit/gtk/page/notification_permission.hpp"
-#include "toolkit/gtk/appearance/page_default_text.hpp"
-#include "toolkit/gtk/windows/wayland_surface.hpp"
 #include "toolkit/gtk/window_state/window_memory.hpp"
 #include "toolkit/gtk/window_state/window_placement.hpp"
-#include "toolkit/backend/navigation/packaged_address.hpp"
+#include "toolkit/gtk/windows/drag_to_move.hpp"
+#include "toolkit/gtk/windows/hidden_layout.hpp"
+#include "toolkit/gtk/windows/wayland_surface.hpp"
 
 namespace toolkit::gtk {
 namespace {
@@ -33,8 +33,8 @@ GObjectPtr<WebKitWebView> make_web_view(WebKitWebContext* context, const std::op
                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(content.get(), user_script);
     }
-    return GObjectPtr<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content.get(), nullptr)));
+    return GObjectPtr<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(g_object_new(
+        WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content.get(), nullptr)));
 }
 
 // Transparency needs an RGBA visual, set before the window is realised. A screen without one still gets
@@ -65,7 +65,8 @@ struct NativeRemains {
 void release_when_idle(NativeRemains remains) {
     g_idle_add_full(
         G_PRIORITY_DEFAULT, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; },
-        new NativeRemains(std::move(remains)), [](gpointer data) { delete static_cast<NativeRemains*>(data); });
+        new NativeRemains(std::move(remains)),
+        [](gpointer data) { delete static_cast<NativeRemains*>(data); });
 }
 
 // A page's agreement arrives inside one of WebKit's signals on its view; the window goes once that is over.
@@ -100,15 +101,16 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
     if (!description.decorations) prepare_undecorated_wayland_surface(window.get());
     std::unique_ptr<WindowMemory> memory;
     if (description.remembered_state) {
-        memory = std::make_unique<WindowMemory>(app->package_name(), std::move(*description.remembered_state));
+        memory =
+            std::make_unique<WindowMemory>(app->package_name(), std::move(*description.remembered_state));
     }
     place_window(window.get(), box.get(), description, memory ? memory->remembered() : std::nullopt);
     if (description.transparent) make_transparent(window.get(), view.get());
     if (description.drag_to_move) move_window_on_primary_drag(view.get());
 
     const AppMenu* menu = app->menu();
-    auto self = std::make_shared<WebWindow>(std::move(app), description.label, std::move(window), std::move(box),
-                                            std::move(view));
+    auto self = std::make_shared<WebWindow>(std::move(app), description.label, std::move(window),
+                                            std::move(box), std::move(view));
     self->asks_page_ = std::holds_alternative<url::Url>(description.content);
     self->connect_window_events();
     self->connect_web_view(description, context);
@@ -128,8 +130,8 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
     gtk_widget_show_all(GTK_WIDGET(self->content_box()));
     if (description.visible) {
         gtk_window_present(self->native_window());
-        // GDK holds the map request in Xlib's buffer until the main loop next goes idle; a caller that goes on
-        // to create more windows in the same turn would keep this one off the screen until it is done.
+        // GDK holds the map request in Xlib's buffer until the main loop next goes idle; a caller that goes
+        // on to create more windows in the same turn would keep this one off the screen until it is done.
         gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(self->native_window())));
     } else {
         lay_out_while_hidden(self->native_window());
@@ -150,14 +152,18 @@ void WebWindow::connect_web_view(WindowDescription& description, WebKitWebContex
     new_windows_ = std::make_unique<NewWindowRequests>(view_.get(), std::move(description.on_new_window),
                                                        user_activity_);
     printing_ = std::make_unique<PagePrinting>(view_.get(), window_.get(), user_activity_);
-    navigations_ = std::make_unique<NavigationDecisions>(view_.get(), std::move(description.on_navigation), *new_windows_);
+    navigations_ = std::make_unique<NavigationDecisions>(view_.get(), std::move(description.on_navigation),
+                                                         *new_windows_);
     answer_media_requests(view_.get(), std::move(description.on_media_permission));
     deny_notification_requests(view_.get(), std::move(description.on_notifications_denied));
-    clipboard_reads_ = std::make_unique<ClipboardReads>(view_.get(), std::move(description.on_clipboard_read));
+    clipboard_reads_ =
+        std::make_unique<ClipboardReads>(view_.get(), std::move(description.on_clipboard_read));
     notifications_ = std::make_unique<DesktopNotifications>(
         view_.get(), window_.get(),
-        NotificationSender{.icon_name = app_->package_name(), .desktop_entry = app_->context().application_id});
-    page_loads_ = std::make_unique<PageLoadReports>(view_.get(), std::move(description.on_page_load), weak_from_this());
+        NotificationSender{.icon_name = app_->package_name(),
+                           .desktop_entry = app_->context().application_id});
+    page_loads_ =
+        std::make_unique<PageLoadReports>(view_.get(), std::move(description.on_page_load), weak_from_this());
     if (description.recovery_page) {
         if (auto page = backend::recovery_template(app_->context(), *description.recovery_page)) {
             recovery_ = std::make_unique<LoadRecovery>(view_.get(), std::move(*page), *page_loads_,
@@ -177,7 +183,8 @@ void WebWindow::connect_window_events() {
     delete_event_ = SignalConnection(window_.get(), "delete-event", G_CALLBACK(on_delete_event), this);
     destroy_ = SignalConnection(window_.get(), "destroy", G_CALLBACK(on_destroy), this);
     size_allocate_ = SignalConnection(window_.get(), "size-allocate", G_CALLBACK(on_size_allocate), this);
-    active_changed_ = SignalConnection(window_.get(), "notify::is-active", G_CALLBACK(on_active_changed), this);
+    active_changed_ =
+        SignalConnection(window_.get(), "notify::is-active", G_CALLBACK(on_active_changed), this);
 }
 
 void WebWindow::save_state() {
@@ -217,7 +224,9 @@ Result<> WebWindow::close_impl() {
     return {};
 }
 
-Result<Appearance> WebWindow::appearance_impl() const { return app_->appearance(); }
+Result<Appearance> WebWindow::appearance_impl() const {
+    return app_->appearance();
+}
 
 Result<> WebWindow::set_background_impl(Rgba colour) {
     const GdkRGBA rgba = to_gdk(colour);
@@ -227,7 +236,8 @@ Result<> WebWindow::set_background_impl(Rgba colour) {
     if (!background_) {
         background_ = GObjectPtr<GtkCssProvider>::adopt(gtk_css_provider_new());
         gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window_.get())),
-                                       GTK_STYLE_PROVIDER(background_.get()), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+                                       GTK_STYLE_PROVIDER(background_.get()),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     }
     g_autoptr(GError) error = nullptr;
     if (!gtk_css_provider_load_from_data(background_.get(), css.c_str(), -1, &error)) {
@@ -250,7 +260,9 @@ void WebWindow::add_listener_impl(WindowListener listener) {
     listeners_.add(std::move(listener));
 }
 
-AppHandle WebWindow::app_impl() const { return AppHandle(app_); }
+AppHandle WebWindow::app_impl() const {
+    return AppHandle(app_);
+}
 
 // Every close request (the window manager's close button, Close Window, quitting, close()) comes here.
 gboolean WebWindow::on_delete_event(GtkWidget*, GdkEvent*, gpointer self) {
@@ -263,13 +275,16 @@ gboolean WebWindow::on_delete_event(GtkWidget*, GdkEvent*, gpointer self) {
     return TRUE;
 }
 
-void WebWindow::on_destroy(GtkWidget*, gpointer self) { static_cast<WebWindow*>(self)->destroyed(); }
+void WebWindow::on_destroy(GtkWidget*, gpointer self) {
+    static_cast<WebWindow*>(self)->destroyed();
+}
 
 void WebWindow::on_size_allocate(GtkWidget* widget, GdkRectangle*, gpointer self) {
     auto& window = *static_cast<WebWindow*>(self);
     gint width = 0, height = 0;
     gtk_window_get_size(GTK_WINDOW(widget), &width, &height);
-    const Size size{static_cast<std::uint32_t>(width < 0 ? 0 : width), static_cast<std::uint32_t>(height < 0 ? 0 : height)};
+    const Size size{static_cast<std::uint32_t>(width < 0 ? 0 : width),
+                    static_cast<std::uint32_t>(height < 0 ? 0 : height)};
     if (window.last_size_ == size) return;
     window.last_size_ = size;
     window.raise(Resized{size});
@@ -301,12 +316,14 @@ void WebWindow::destroyed() {
     delete_event_.disconnect();
     destroy_.disconnect();
     // From here on the window counts as destroyed, also for its Destroyed listeners.
-    NativeRemains remains{std::move(window_), std::move(content_box_), std::move(view_), std::move(background_)};
+    NativeRemains remains{std::move(window_), std::move(content_box_), std::move(view_),
+                          std::move(background_)};
     if (app_->quitting()) {
-        // Found here (WebKitGTK 2.50): a page that has been full screen leaves WebKit's UI side with work that
-        // still reaches the web view after the view's page is closed, run when its web process ends; with the
-        // view freed by then, the process crashes on its way out. On quitting the web processes end while the
-        // website data is written (website_data_flush.hpp), so a closing window's view stays until the exit.
+        // Found here (WebKitGTK 2.50): a page that has been full screen leaves WebKit's UI side with work
+        // that still reaches the web view after the view's page is closed, run when its web process ends;
+        // with the view freed by then, the process crashes on its way out. On quitting the web processes end
+        // while the website data is written (website_data_flush.hpp), so a closing window's view stays until
+        // the exit.
         app_->keep_until_exit(std::make_shared<NativeRemains>(std::move(remains)));
     } else {
         release_when_idle(std::move(remains));

@@ -2,5 +2,8 @@
 #import <WebKit/WebKit.h>
 
 void find_word(WKWebView* view) {
-    [view findString:@"word" withConfiguration:nil completionHandler:^(id) {}];
+    [view findString:@"word"
+        withConfiguration:nil
+        completionHandler:^(id){
+        }];
 }

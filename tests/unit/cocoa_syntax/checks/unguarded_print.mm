@@ -3,7 +3,7 @@
 
 void print_page(WKWebView* view) {
     [[view printOperationWithPrintInfo:NSPrintInfo.sharedPrintInfo] runOperationModalForWindow:view.window
-                                                                                    delegate:nil
-                                                                              didRunSelector:nullptr
-                                                                                 contextInfo:nullptr];
+                                                                                      delegate:nil
+                                                                                didRunSelector:nullptr
+                                                                                   contextInfo:nullptr];
 }
