@@ -34,6 +34,13 @@ UNSAVED_PAGE = leaving_page('addEventListener("beforeunload", (event) => { event
 STUCK_PAGE = leaving_page('addEventListener("click", () => setTimeout(() => { '
                           'navigator.sendBeacon("/hanging", "now"); for (;;) {} }, 0));')
 
+# Keeps its web process busy for all but a moment of every 200 ms: WebKit's own wait for the page's answer
+# to a close request is shorter than a busy spell.
+BUSY_UNSAVED_PAGE = leaving_page('addEventListener("beforeunload", (event) => { event.preventDefault(); '
+                                 'event.returnValue = "unsaved"; }); '
+                                 'setInterval(() => { const end = Date.now() + 190; '
+                                 'while (Date.now() < end) {} }, 200);')
+
 
 class LeavingTest(ShellTestCase):
     def revealed(self, body):
@@ -109,6 +116,19 @@ class LeavingTest(ShellTestCase):
                 self.ask_to_close(main_window, how)
                 self.assertEqual(shell.wait_exit(EVENT_TIMEOUT), 0)
                 self.assertEqual(len(server.requests_for("/pagehide")), 1)
+
+    def test_a_busy_page_is_still_asked_before_it_closes(self):
+        for how in ("close", "ctrl+w"):
+            with self.subTest(how):
+                server, shell, main_window = self.revealed(BUSY_UNSAVED_PAGE)
+                self.use_page(server, main_window)
+                self.ask_to_close(main_window, how)
+                dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
+                self.answer(dialog, "alt+s")
+                self.use_page(server, main_window, count=2)
+                self.assertTrue(shell.running(), "Stay keeps the shell running")
+                self.assertEqual(server.requests_for("/pagehide"), [], "a page that stays is not hidden")
+                shell.stop()
 
     def stuck(self, how):
         server, shell, main_window = self.revealed(STUCK_PAGE)

@@ -8,7 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import reporting_page  # noqa: E402
-from harness.processes import web_processes  # noqa: E402
+from harness.processes import identity, name_of, parent_of, web_processes  # noqa: E402
 from harness.shell import DIAGNOSTIC_PREFIX, Shell, shell_env  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
 from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT  # noqa: E402
@@ -22,7 +22,19 @@ REFUSING_BWRAP = "#!/bin/sh\necho 'bwrap: No permissions to creating new namespa
 
 
 def mount_namespace(pid):
-    return os.readlink(f"/proc/{pid}/ns/mnt")
+    try:
+        return os.readlink(f"/proc/{pid}/ns/mnt")
+    except OSError:
+        return None
+
+
+def launch_chain(pid, shell_pid):
+    """The program names from the shell's child down to `pid`."""
+    chain = []
+    while pid not in (None, shell_pid, 0, 1):
+        chain.insert(0, name_of(pid))
+        pid = parent_of(pid)
+    return chain
 
 
 class SandboxTest(ShellTestCase):
@@ -40,9 +52,19 @@ class SandboxTest(ShellTestCase):
         server.wait_report({"loaded": True}, LAUNCH_TIMEOUT)
 
         processes = wait_for(lambda: web_processes(shell.pid), EVENT_TIMEOUT, "a web process")
+        seen = 0
         for pid in processes:
-            self.assertNotEqual(mount_namespace(pid), mount_namespace(shell.pid), f"web process {pid}")
-            self.assertFalse(os.path.exists(f"/proc/{pid}/root{secret}"), f"web process {pid} sees {secret}")
+            started = identity(pid)
+            namespace, chain = mount_namespace(pid), launch_chain(pid, shell.pid)
+            sees_secret = os.path.exists(f"/proc/{pid}/root{secret}")
+            # A process that ended meanwhile, or whose pid went to another, says nothing of the sandbox.
+            if started is None or identity(pid) != started:
+                continue
+            seen += 1
+            self.assertIn("bwrap", chain, f"web process {pid} is not started by bubblewrap: {chain}")
+            self.assertNotEqual(namespace, mount_namespace(shell.pid), f"web process {pid}: {chain}")
+            self.assertFalse(sees_secret, f"web process {pid} sees {secret}")
+        self.assertGreater(seen, 0, f"no web process lasted to be looked at: {processes}")
         self.assertTrue(os.path.exists(f"/proc/{shell.pid}/root{secret}"), "the shell itself sees the file")
         self.assertFalse([line for line in shell.diagnostics() if line.startswith(UNSANDBOXED)])
 

@@ -19,6 +19,27 @@ def _children(pid):
     return found
 
 
+def _stat_fields(pid):
+    """The fields of /proc/`pid`/stat after the program name, or None once it has gone."""
+    try:
+        with open(f"/proc/{pid}/stat", encoding="latin-1") as stat:
+            text = stat.read()
+    except OSError:
+        return None
+    return text[text.rindex(")") + 2:].split()
+
+
+def identity(pid):
+    """The start time of `pid`: a pid read twice with the same identity named the same process."""
+    fields = _stat_fields(pid)
+    return None if fields is None else int(fields[19])
+
+
+def parent_of(pid):
+    fields = _stat_fields(pid)
+    return None if fields is None else int(fields[1])
+
+
 def name_of(pid):
     """The program name of `pid` (cut to 15 bytes by the kernel), or None once it has gone."""
     try:

@@ -38,6 +38,7 @@ PageCloseRequest::~PageCloseRequest() {
 void PageCloseRequest::ask() {
     if (asking_) return;
     asking_ = true;
+    close_seen_ = false;
     start_timer();
     // WebKit gives a page 50 ms to answer webkit_web_view_try_close, and closes it unasked when the answer is
     // later (tryCloseTimeoutDelay in its WebPageProxy.cpp): a web process that is busy, or merely not
@@ -61,6 +62,36 @@ void PageCloseRequest::on_page_ready(GObject* view, GAsyncResult* result, gpoint
     if (request.asking_) webkit_web_view_try_close(request.view_);
 }
 
+// WebKit also emits "close" when the page is late to answer try_close, without the page's word. A script sent
+// after the close request runs in the web process after the page's beforeunload, so when its answer is back,
+// any question the page asks has already arrived as a script dialog.
+void PageCloseRequest::confirm_close() {
+    cancellable_ = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
+    webkit_web_view_evaluate_javascript(view_, "0", -1, nullptr, nullptr, cancellable_.get(),
+                                        on_close_confirmed, this);
+}
+
+void PageCloseRequest::on_close_confirmed(GObject* view, GAsyncResult* result, gpointer self) {
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(JSCValue) value =
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+    auto& request = *static_cast<PageCloseRequest*>(self);
+    request.cancellable_.reset();
+    // A script error or a web process that is gone leaves no page to lose.
+    if (!request.asking_ || request.script_dialog_ != nullptr) return;
+    request.stop_timer();
+    request.asking_ = false;
+    request.close_seen_ = false;
+    const auto agreed = request.agreed_;
+    agreed();
+}
+
+void PageCloseRequest::cancel_page_check() {
+    if (cancellable_) g_cancellable_cancel(cancellable_.get());
+    cancellable_.reset();
+}
+
 void PageCloseRequest::start_timer() {
     stop_timer();
     timer_ = g_timeout_add_full(G_PRIORITY_DEFAULT,
@@ -69,13 +100,13 @@ void PageCloseRequest::start_timer() {
 }
 
 void PageCloseRequest::release() {
-    if (cancellable_) g_cancellable_cancel(cancellable_.get());
-    cancellable_.reset();
+    cancel_page_check();
     stop_timer();
     close_.disconnect();
     script_dialog_signal_.disconnect();
     if (script_dialog_ != nullptr) finish_dialog(false);
     asking_ = false;
+    close_seen_ = false;
 }
 
 void PageCloseRequest::stop_timer() {
@@ -87,10 +118,9 @@ void PageCloseRequest::stop_timer() {
 void PageCloseRequest::on_close(WebKitWebView*, gpointer self) {
     auto& request = *static_cast<PageCloseRequest*>(self);
     if (!request.asking_) return;
-    request.stop_timer();
-    request.asking_ = false;
-    const auto agreed = request.agreed_;
-    agreed();
+    request.close_seen_ = true;
+    // An open dialog means the page has asked: the user decides.
+    if (request.script_dialog_ == nullptr && !request.cancellable_) request.confirm_close();
 }
 
 gboolean PageCloseRequest::on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
@@ -103,6 +133,7 @@ gboolean PageCloseRequest::on_script_dialog(WebKitWebView*, WebKitScriptDialog* 
     }
     // The page has answered; from here on the user decides, however long that takes.
     request.stop_timer();
+    request.cancel_page_check();
     request.script_dialog_.reset(webkit_script_dialog_ref(dialog));
     request.dialog_ = leave_dialog(request.window_);
     g_signal_connect(request.dialog_, "response", G_CALLBACK(on_dialog_response), self);
@@ -114,10 +145,15 @@ void PageCloseRequest::on_dialog_response(GtkDialog*, gint response, gpointer se
     auto& request = *static_cast<PageCloseRequest*>(self);
     const bool leaving = response == leave;
     request.finish_dialog(leaving);
-    // Leaving: WebKit goes on to emit "close", and the page has the same time as before to get there.
-    if (leaving && request.asking_) request.start_timer();
+    // Leaving: WebKit goes on to emit "close", and the page has the same time as before to get there. WebKit
+    // emits no second "close" when its own was early.
+    if (leaving && request.asking_) {
+        request.start_timer();
+        if (request.close_seen_) request.confirm_close();
+    }
     if (!leaving && request.asking_) {
         request.asking_ = false;
+        request.close_seen_ = false;
         const auto stayed = request.stayed_;
         stayed();
     }
@@ -140,8 +176,8 @@ gboolean PageCloseRequest::on_no_answer(gpointer self) {
     auto& request = *static_cast<PageCloseRequest*>(self);
     request.timer_ = 0;
     request.asking_ = false;
-    if (request.cancellable_) g_cancellable_cancel(request.cancellable_.get());
-    request.cancellable_.reset();
+    request.close_seen_ = false;
+    request.cancel_page_check();
     // A page stuck in a script would hold the web process and its pagehide for good.
     webkit_web_view_terminate_web_process(request.view_);
     const auto agreed = request.agreed_;

@@ -40,6 +40,9 @@ private:
     static gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
     static void on_dialog_response(GtkDialog* dialog, gint response, gpointer self);
     static gboolean on_no_answer(gpointer self);
+    static void on_close_confirmed(GObject* view, GAsyncResult* result, gpointer self);
+    void confirm_close();
+    void cancel_page_check();
     void start_timer();
     void stop_timer();
     void finish_dialog(bool leave);
@@ -55,10 +58,11 @@ private:
     std::function<void()> agreed_;
     std::function<void()> stayed_;
     bool asking_ = false;
+    bool close_seen_ = false;  // WebKit emitted "close" for this request
     guint timer_ = 0;
     GtkWidget* dialog_ = nullptr;
     ScriptDialogPtr script_dialog_;
-    GObjectPtr<GCancellable> cancellable_;  // the readiness check of the page under way
+    GObjectPtr<GCancellable> cancellable_;  // the check of the page under way, before or after "close"
     SignalConnection close_;
     SignalConnection script_dialog_signal_;
 };
