@@ -56,8 +56,6 @@ _ACTIVATION = ("presents without an activation token, so GNOME does not give the
 WAYLAND_FAILURES = {
     "test_fit_screen/SmallScreenTest": ("expects main to fill the screen from (0, 0), but GNOME's top bar is not taken "
                                         "from the work area, and GTK's own title bar takes its part"),
-    "test_launch/LaunchTest.test_main_lays_its_page_out_at_its_own_size_while_still_hidden":
-        "while hidden, the page lays out 52 px narrower than main (the width of GTK's shadows)",
     "test_reveal_again": _ACTIVATION,
     "test_single_instance/SingleInstanceTest.test_a_second_launch_brings_main_to_the_front_and_ends": _ACTIVATION,
     "test_single_instance/SingleInstanceTest.test_before_the_reveal_the_boot_window_comes_to_the_front": _ACTIVATION,
