@@ -61,7 +61,9 @@ class LaunchTest(ShellTestCase):
     def test_main_lays_its_page_out_at_its_own_size_while_still_hidden(self):
         # Read in the page's load event, before the shell hears of the load and reveals main.
         script = ("addEventListener('load', () => (" + REPORT_JS + ")({width: innerWidth, height: innerHeight, "
-                  "visibility: document.visibilityState}));")
+                  "visibility: document.visibilityState}));"
+                  "document.addEventListener('visibilitychange', () => document.visibilityState === 'visible' && "
+                  "(" + REPORT_JS + ")({shown: [innerWidth, innerHeight]}));")
         server = self.server()
         server.add("/", page(script, body="<h1>service</h1>"))
         self.launch(server.url("/"))
@@ -71,6 +73,9 @@ class LaunchTest(ShellTestCase):
         self.assertEqual(laid_out["width"], MAIN_SIZE[0])
         self.assertTrue(MAIN_SIZE[1] / 2 < laid_out["height"] < MAIN_SIZE[1], laid_out)
         self.windows.wait_window(EVENT_TIMEOUT, viewable=True, **MAIN)
+        # The viewport does not change at the reveal: the page is not laid out again.
+        shown = server.wait_report(lambda data: "shown" in data, EVENT_TIMEOUT).data["shown"]
+        self.assertEqual(shown, [laid_out["width"], laid_out["height"]])
 
 
 class BootTimerTest(ShellTestCase):

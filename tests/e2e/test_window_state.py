@@ -9,7 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness.case import ShellTestCase, main  # noqa: E402
+from harness.case import ShellTestCase, main, wayland  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.shell import DIAGNOSTIC_PREFIX  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
@@ -47,9 +47,8 @@ class LaunchesMixin:
                               check=True, timeout=30, capture_output=True).stdout
 
     def press(self, window, *keys):
-        self.run_x("xdotool", "windowfocus", "--sync", str(window.id))
-        wait_for(lambda: self.windows.focused() == window.id, EVENT_TIMEOUT, "the window to take the focus")
-        self.run_x("xdotool", "key", *keys)
+        self.focus_window(window, EVENT_TIMEOUT)
+        self.press_keys(*keys)
 
     def launch_in_state(self, name, what, state):
         """Launch and return main once it is on screen with `state` (a WindowInfo predicate)."""
@@ -231,7 +230,9 @@ class WithoutWindowManagerTest(LaunchesMixin, ShellTestCase):
 
     def check_first_launch_geometry(self, expected_line):
         window = self.launch_main("launch", size=MAIN_SIZE)
-        self.assertEqual(window.position, centred(MAIN_SIZE))
+        # Under Wayland the compositor places main: only its size is the shell's.
+        if not wayland():
+            self.assertEqual(window.position, centred(MAIN_SIZE))
         report = self.service.wait_report(lambda data: True, EVENT_TIMEOUT)
         self.assertEqual(report.data["inner_width"], MAIN_SIZE[0], "no zoom")
         lines = self.shell.diagnostics()
@@ -269,7 +270,10 @@ class WithoutWindowManagerTest(LaunchesMixin, ShellTestCase):
         self.press(splash, "ctrl+q")
         self.assertEqual(self.shell.wait_exit(EVENT_TIMEOUT), 0)
         state = read_state(state_path(self.profile))
-        self.assertEqual((state["x"], state["y"], state["width"], state["height"]), (*centred(MAIN_SIZE), *MAIN_SIZE))
+        # Under Wayland no position is kept, as a client cannot read one.
+        place = {} if wayland() else dict(zip(("x", "y"), centred(MAIN_SIZE)))
+        self.assertEqual({key: state[key] for key in ("x", "y", "width", "height") if key in state},
+                         {**place, "width": MAIN_SIZE[0], "height": MAIN_SIZE[1]})
         self.assertEqual((state["maximized"], state["fullscreen"], state["zoom"]), (False, False, 1.0))
 
     def test_relative_state_home_falls_back_to_the_home_folder(self):

@@ -48,25 +48,15 @@ X11_ONLY = {
         "focuses the dialog and presses keys with xdotool (XTest)",
 }
 
-_CENTRED = ("expects main centred at its first launch; GNOME places Wayland windows itself (with the window "
-            "state kept without positions on Wayland, compare the size only there)")
 _ACTIVATION = ("presents without an activation token, so GNOME does not give the focus (passing the "
                "launcher's token on)")
 
 WAYLAND_FAILURES = {
     "test_fit_screen/SmallScreenTest": ("expects main to fill the screen from (0, 0), but GNOME's top bar is not taken "
                                         "from the work area, and GTK's own title bar takes its part"),
-    "test_launch/LaunchTest.test_main_lays_its_page_out_at_its_own_size_while_still_hidden":
-        "while hidden, the page lays out 52 px narrower than main (the width of GTK's shadows)",
     "test_reveal_again": _ACTIVATION,
     "test_single_instance/SingleInstanceTest.test_a_second_launch_brings_main_to_the_front_and_ends": _ACTIVATION,
     "test_single_instance/SingleInstanceTest.test_before_the_reveal_the_boot_window_comes_to_the_front": _ACTIVATION,
-    "test_window_state/WithoutWindowManagerTest.test_damaged_state_gives_the_first_launch_geometry_and_is_replaced":
-        _CENTRED,
-    "test_window_state/WithoutWindowManagerTest.test_wrong_types_give_the_first_launch_geometry": _CENTRED,
-    "test_window_state/WithoutWindowManagerTest.test_state_that_cannot_be_read_or_saved_costs_a_line_each": _CENTRED,
-    "test_window_state/WithoutWindowManagerTest.test_quitting_during_the_boot_screen_keeps_the_first_geometry":
-        _CENTRED,
 }
 
 

@@ -7,7 +7,7 @@
 
 namespace toolkit::gtk {
 
-// Realises `window` unmapped and allocates it, and its content, at its default size.
+// Realises `window` unmapped and allocates it so that its content gets the size it will be shown at.
 void lay_out_while_hidden(GtkWindow* window);
 
 }  // namespace toolkit::gtk
