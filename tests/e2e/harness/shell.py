@@ -9,9 +9,13 @@ from .waiting import wait_for
 
 DIAGNOSTIC_PREFIX = "[marbleck-desktop] "
 
+# The asan preset's UndefinedBehaviorSanitizer settings (CMakePresets.json): without its suppressions of
+# third-party code, a false report from JavaScriptCore's own shared_ptr ends the shell under test.
+SANITIZER_VARIABLES = ("UBSAN_OPTIONS",)
+
 
 def shell_env(display, profile, url=None, debug=None, extra=None):
-    """The whole environment of a launch; nothing else is inherited but PATH and LANG.
+    """The whole environment of a launch; nothing else is inherited but PATH, LANG and UBSAN_OPTIONS.
 
     `url` and `debug` set MARBLECK_DESKTOP_URL and MARBLECK_DESKTOP_DEBUG when not None. Without a
     bus of the test's own, DBUS_SESSION_BUS_ADDRESS names a socket that does not exist: with the
@@ -19,8 +23,9 @@ def shell_env(display, profile, url=None, debug=None, extra=None):
     `extra` adds or overrides variables (a bus address, proxy settings).
     """
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
-    if "LANG" in os.environ:
-        env["LANG"] = os.environ["LANG"]
+    for name in ("LANG", *SANITIZER_VARIABLES):
+        if name in os.environ:
+            env[name] = os.environ[name]
     env.update(display.env_for(profile) if hasattr(display, "env_for") else display.env())
     env.update(profile.env())
     env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(profile.runtime_dir, "no-bus")

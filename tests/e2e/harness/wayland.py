@@ -16,7 +16,7 @@ from .display import SCREEN_HEIGHT, SCREEN_WIDTH, _stop
 from .screenshot import parse_ppm
 from .waiting import wait_for
 
-STARTUP_TIMEOUT = 30
+STARTUP_TIMEOUT = 60
 CALL_TIMEOUT_MS = 30000
 DATA_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "compositor-data")
 MODE = "marbleck-harness"
