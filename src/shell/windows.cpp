@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "assets/app_manifest.hpp"
+#include "shell/background.hpp"
 #include "shell/clipboard_permission.hpp"
 #include "shell/download_policy.hpp"
 #include "shell/media_permission.hpp"
@@ -51,6 +52,7 @@ toolkit::WindowDescription main_window(url::Url start_url, std::string marker_sc
     main.resizable = true;
     main.decorations = true;
     main.transparent = false;
+    main.background_for_appearance = background_for;
     main.visible = false;
     main.document_start_script = std::move(marker_script);
     main.on_media_permission = MediaPermission(start_origin);

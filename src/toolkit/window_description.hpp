@@ -51,6 +51,9 @@ struct WindowDescription {
     bool resizable = true;
     bool decorations = true;
     bool transparent = false;  // RGBA visual and no background of the web view's own
+    // The background for the appearance at creation, in place before the first load starts: the web engine
+    // paints a page's first frames in the colour its view had then. Absent (or transparent): the engine's.
+    std::function<Rgba(Appearance)> background_for_appearance;
     bool visible = true;
     // A primary-button press and drag anywhere in the window moves the window, for a frameless window whose
     // document is one drag region (web engines leave such regions to the embedder). The page does not get

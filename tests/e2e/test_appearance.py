@@ -7,11 +7,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from boot_reveal import wait_revealed  # noqa: E402
 from harness.case import ShellTestCase, main  # noqa: E402
 from harness.page_look import DARK, LIGHT, PROBE, wait_legible_on, wait_painted  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.screenshot import screenshot  # noqa: E402
 from harness.server import Gate  # noqa: E402
+from harness.waiting import holds_for, wait_for  # noqa: E402
 from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
 
 LIGHT_THEME = {"Net/ThemeName": "Adwaita"}
@@ -20,6 +22,15 @@ DARK_THEME = {"Net/ThemeName": "Adwaita-dark"}
 # Two ways for a page to paint no background: saying nothing about it, or a transparent root.
 NO_BACKGROUND = "<style>body{margin:0}</style>"
 TRANSPARENT_ROOT = "<style>html,body{background:transparent;margin:0}</style>"
+
+# The start of a document, too little for the engine to lay anything out.
+DOCUMENT_START = "<!doctype html><html><head><meta charset='utf-8'>"
+# How long main must keep its colour before the rest comes: the engine draws the held start within a
+# fraction of a second of the reveal.
+HELD_FOR = 3
+# Below the menu bar (at most 40 rows), every 8th pixel of each 8th row.
+PAGE_TOP = 40
+SAMPLE_STEP = 8
 
 
 def scheme_reporter(style, when_dark=""):
@@ -88,6 +99,46 @@ class AppearanceTest(ShellTestCase):
         main = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, **MAIN)
         look = wait_painted(self.display, main, EVENT_TIMEOUT)
         self.assertTrue(look.legible_on(DARK), look)
+
+    def page_colours(self, window):
+        image = screenshot(self.display)
+        return {image.pixel(x, y) for y in range(window.y + PAGE_TOP, window.y + window.height, SAMPLE_STEP)
+                for x in range(window.x, window.x + window.width, SAMPLE_STEP)}
+
+    def revealed_before_its_page(self, colour, env=None):
+        # Only the document's first bytes come before the boot timer reveals main, too few for the engine
+        # to lay anything out: main must show the appearance's colour, not the engine's white.
+        server = self.server()
+        gate = Gate()
+        document = scheme_reporter(TRANSPARENT_ROOT) + BODY
+        cut = len(DOCUMENT_START)
+        server.add("/", document[cut:], head=document[:cut], gate=gate)
+        shell = self.launch(server.url("/"), env=env)
+        main_window = wait_revealed(self, "timer", shell.started)
+        seen = []
+
+        def only_the_background():
+            seen[:] = [self.page_colours(main_window)]
+            return seen[0] == {colour}
+
+        # Without a compositing manager a window just mapped shows what was there until it draws.
+        wait_for(only_the_background, EVENT_TIMEOUT,
+                 lambda: f"main to show only {colour} (seen: {sorted(seen[0])[:4] if seen else None})")
+        # No event tells when the engine has drawn a document that shows nothing, so the colour must last.
+        holds_for(only_the_background, HELD_FOR, f"main showing only {colour}")
+        gate.open()
+        look = wait_painted(self.display, main_window, EVENT_TIMEOUT)
+        self.assertTrue(look.legible_on(colour), look)
+
+    def test_revealed_before_its_page_light(self):
+        self.revealed_before_its_page(LIGHT)
+
+    def test_revealed_before_its_page_dark_by_theme_name(self):
+        self.xsettings.set(DARK_THEME)
+        self.revealed_before_its_page(DARK)
+
+    def test_revealed_before_its_page_dark_by_gtk_theme_variable(self):
+        self.revealed_before_its_page(DARK, env={"GTK_THEME": "Adwaita:dark"})
 
     def test_splash_stays_as_it_was_through_appearance_changes(self):
         server = self.server()

@@ -120,6 +120,10 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
     if (memory) memory->follow(self->native_window(), self->web_view());
     self->memory_ = std::move(memory);
 
+    if (description.background_for_appearance && !description.transparent) {
+        // A failure here is the caller's to hear of when it sets the background itself.
+        (void)self->set_background_impl(description.background_for_appearance(self->app_->appearance()));
+    }
     const std::string address = address_of(description.content);
     webkit_web_view_load_uri(self->web_view(), address.c_str());
     // Every window gets the application's accelerators; only a decorated one shows the menu bar. Built once
