@@ -60,7 +60,7 @@ struct WindowDescription {
     // those presses.
     bool drag_to_move = false;
     std::optional<std::string> document_start_script;  // main frame only
-    // A packaged template (see recovery_page.hpp) shown, at the failed address, in place of
+    // A packaged template (see recovery_document.hpp) shown, at the failed address, in place of
     // a main-frame load that could not reach its server, which is then retried by itself; and, with a Reload
     // button, when the web process ends twice within a minute (the first time, the page is reloaded).
     // Absent: the engine's own error pages, and no reload after a crash.

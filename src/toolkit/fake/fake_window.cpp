@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-#include "toolkit/backend/recovery/recovery_page.hpp"
+#include "toolkit/backend/recovery/recovery_document.hpp"
 #include "toolkit/fake/fake_app.hpp"
 
 namespace toolkit::fake {
@@ -51,22 +51,23 @@ void FakeWindow::fire_event(const WindowEvent& event) {
     listeners_.deliver(event);
 }
 
-void FakeWindow::fail_load(const url::Url& target, backend::LoadError error) {
+void FakeWindow::fail_load(const url::Url& target, backend::RecoveryCause error) {
     if (!alive_ || !description_.recovery_page) return;
-    const auto page = backend::recovery_page_for(error);
+    const auto page = backend::recovery_kind_for(error);
     if (!page) return;
     auto app = this->app();
     if (!app) return;
-    app->record("recovery " + description_.label + " " + std::string(backend::state_name(*page)) + " " +
-                std::string(target.href()));
+    app->record("recovery " + description_.label + " " + std::string(backend::recovery_kind_name(*page)) +
+                " " + std::string(target.href()));
     app->record("retry " + description_.label + " " +
-                std::to_string(recovery_.load_failed(backend::PageRecovery::Clock::now()).count()) + "ms");
+                std::to_string(recovery_.load_failed(backend::RecoverySchedule::Clock::now()).count()) +
+                "ms");
 }
 
-void FakeWindow::end_web_process(backend::PageRecovery::Clock::time_point at) {
+void FakeWindow::end_web_process(backend::RecoverySchedule::Clock::time_point at) {
     auto app = this->app();
     if (!app || !alive_ || !description_.recovery_page || app->quitting()) return;
-    if (recovery_.web_process_ended(at) == backend::PageRecovery::AfterCrash::reload) {
+    if (recovery_.web_process_ended(at) == backend::RecoverySchedule::AfterCrash::reload) {
         app->record("reload " + description_.label);
         return;
     }

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "toolkit/app.hpp"
-#include "toolkit/backend/recovery/load_error.hpp"
-#include "toolkit/backend/recovery/page_recovery.hpp"
+#include "toolkit/backend/recovery/recovery_cause.hpp"
+#include "toolkit/backend/recovery/recovery_schedule.hpp"
 #include "toolkit/backend/windows/window_registry.hpp"
 #include "toolkit/window.hpp"
 #include "toolkit/window_description.hpp"
@@ -37,11 +37,11 @@ public:
     // A main-frame load of `target` failed as the web view would report it. With a recovery page and an error
     // that gets one, the window logs "recovery <label> <state> <target>" and "retry <label> <delay>ms", as a
     // real window shows the page and waits to retry; the page-load callback hears nothing either way.
-    void fail_load(const url::Url& target, backend::LoadError error);
+    void fail_load(const url::Url& target, backend::RecoveryCause error);
     // The web process ended at `at`, not by the application's quitting: with a recovery page, the window logs
     // "reload <label>", or "recovery <label> crashed <document>" for a second end within a minute. While the
     // application quits (FakeApp::begin_quitting), nothing follows.
-    void end_web_process(backend::PageRecovery::Clock::time_point at);
+    void end_web_process(backend::RecoverySchedule::Clock::time_point at);
 
     // Called by the app when the window is closed: listeners see Destroyed, then every callback is dropped.
     void destroy();
@@ -69,7 +69,7 @@ private:
     std::optional<Rgba> background_;
     bool visible_;
     bool alive_ = true;
-    backend::PageRecovery recovery_;
+    backend::RecoverySchedule recovery_;
     std::optional<url::Url> document_;  // the last document reported, or the content's address
 };
 

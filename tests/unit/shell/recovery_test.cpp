@@ -19,13 +19,13 @@ namespace {
 
 using shell_test::parse_url;
 using test_support::StderrCapture;
-using toolkit::backend::LoadError;
+using toolkit::backend::RecoveryCause;
 using toolkit::fake::FakeApp;
 using Log = std::vector<std::string>;
 using namespace std::chrono_literals;
 
 constexpr const char* START_URL = "https://service.test/?app=desktop";
-const auto T0 = toolkit::backend::PageRecovery::Clock::time_point{} + 1000s;
+const auto T0 = toolkit::backend::RecoverySchedule::Clock::time_point{} + 1000s;
 
 class RecoveryTest : public testing::Test {
 protected:
@@ -79,8 +79,8 @@ TEST_F(RecoveryTest, MainHasTheRecoveryPageAndSplashHasNone) {
 }
 
 TEST_F(RecoveryTest, AnOfflinePageThenSuccessRevealsAtTheRealPageOnly) {
-    main->fail_load(parse_url(START_URL), LoadError::refused);
-    main->fail_load(parse_url(START_URL), LoadError::refused);
+    main->fail_load(parse_url(START_URL), RecoveryCause::refused);
+    main->fail_load(parse_url(START_URL), RecoveryCause::refused);
     EXPECT_EQ(since_mark(),
               (Log{"recovery main refused https://service.test/?app=desktop", "retry main 2000ms",
                    "recovery main refused https://service.test/?app=desktop", "retry main 4000ms"}));
@@ -91,19 +91,19 @@ TEST_F(RecoveryTest, AnOfflinePageThenSuccessRevealsAtTheRealPageOnly) {
     mark();
 
     // Loaded once, the service's next failure starts the delays from the first again.
-    main->fail_load(parse_url("https://service.test/next"), LoadError::timed_out);
+    main->fail_load(parse_url("https://service.test/next"), RecoveryCause::timed_out);
     EXPECT_EQ(since_mark(), (Log{"recovery main timed-out https://service.test/next", "retry main 2000ms"}));
 }
 
 TEST_F(RecoveryTest, TheTimerRevealsTheOfflinePage) {
-    main->fail_load(parse_url(START_URL), LoadError::unresolved);
+    main->fail_load(parse_url(START_URL), RecoveryCause::unresolved);
     EXPECT_FALSE(revealed());
     timer_fires();
     EXPECT_TRUE(revealed());
 }
 
 TEST_F(RecoveryTest, ACancelledOrBlockedLoadShowsNoRecoveryPageAndRevealsNothing) {
-    for (LoadError error : {LoadError::cancelled, LoadError::blocked, LoadError::other}) {
+    for (RecoveryCause error : {RecoveryCause::cancelled, RecoveryCause::blocked, RecoveryCause::other}) {
         main->fail_load(parse_url(START_URL), error);
     }
     EXPECT_EQ(since_mark(), Log{});

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "assets/packaged_assets.hpp"
-#include "toolkit/backend/recovery/load_error.hpp"
-#include "toolkit/backend/recovery/page_recovery.hpp"
-#include "toolkit/backend/recovery/recovery_page.hpp"
+#include "toolkit/backend/recovery/recovery_cause.hpp"
+#include "toolkit/backend/recovery/recovery_document.hpp"
+#include "toolkit/backend/recovery/recovery_schedule.hpp"
 
 namespace toolkit::backend {
 namespace {
@@ -19,47 +19,47 @@ using namespace std::chrono_literals;
 
 struct ErrorCase {
     const char* name;
-    LoadError error;
-    std::optional<RecoveryPage> page;
+    RecoveryCause error;
+    std::optional<RecoveryKind> page;
 };
 
-class RecoveryPageForTest : public testing::TestWithParam<ErrorCase> {};
+class RecoveryKindForTest : public testing::TestWithParam<ErrorCase> {};
 
-TEST_P(RecoveryPageForTest, OnlyFailuresToReachTheServerGetThePage) {
-    EXPECT_EQ(recovery_page_for(GetParam().error), GetParam().page);
+TEST_P(RecoveryKindForTest, OnlyFailuresToReachTheServerGetThePage) {
+    EXPECT_EQ(recovery_kind_for(GetParam().error), GetParam().page);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Errors, RecoveryPageForTest,
-    testing::Values(ErrorCase{"refused", LoadError::refused, RecoveryPage::refused},
-                    ErrorCase{"unresolved", LoadError::unresolved, RecoveryPage::unresolved},
-                    ErrorCase{"timed_out", LoadError::timed_out, RecoveryPage::timed_out},
-                    ErrorCase{"reset", LoadError::reset, RecoveryPage::reset},
-                    ErrorCase{"insecure", LoadError::insecure, RecoveryPage::insecure},
-                    ErrorCase{"superseded_or_stopped", LoadError::cancelled, std::nullopt},
-                    ErrorCase{"policy", LoadError::blocked, std::nullopt},
-                    ErrorCase{"other", LoadError::other, std::nullopt}),
+    Errors, RecoveryKindForTest,
+    testing::Values(ErrorCase{"refused", RecoveryCause::refused, RecoveryKind::refused},
+                    ErrorCase{"unresolved", RecoveryCause::unresolved, RecoveryKind::unresolved},
+                    ErrorCase{"timed_out", RecoveryCause::timed_out, RecoveryKind::timed_out},
+                    ErrorCase{"reset", RecoveryCause::reset, RecoveryKind::reset},
+                    ErrorCase{"insecure", RecoveryCause::insecure, RecoveryKind::insecure},
+                    ErrorCase{"superseded_or_stopped", RecoveryCause::cancelled, std::nullopt},
+                    ErrorCase{"policy", RecoveryCause::blocked, std::nullopt},
+                    ErrorCase{"other", RecoveryCause::other, std::nullopt}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
-const PageRecovery::Clock::time_point T0 = PageRecovery::Clock::time_point{} + 1000s;
+const RecoverySchedule::Clock::time_point T0 = RecoverySchedule::Clock::time_point{} + 1000s;
 
-TEST(PageRecovery, RetryDelaysDoubleFromTwoSecondsUpToAMinute) {
-    PageRecovery recovery;
+TEST(RecoverySchedule, RetryDelaysDoubleFromTwoSecondsUpToAMinute) {
+    RecoverySchedule recovery;
     std::vector<long long> delays;
     for (int failure = 0; failure < 9; ++failure) delays.push_back(recovery.load_failed(T0).count());
     EXPECT_EQ(delays, (std::vector<long long>{2000, 4000, 8000, 16000, 32000, 60000, 60000, 60000, 60000}));
 }
 
-TEST(PageRecovery, ALoadedPageStartsTheDelaysAgain) {
-    PageRecovery recovery;
+TEST(RecoverySchedule, ALoadedPageStartsTheDelaysAgain) {
+    RecoverySchedule recovery;
     for (int failure = 0; failure < 4; ++failure) (void)recovery.load_failed(T0);
     recovery.page_loaded();
     EXPECT_EQ(recovery.load_failed(T0), 2000ms);
 }
 
 // A page that commits and then fails (a body cut short) never reaches page_loaded: the delays keep growing.
-TEST(PageRecovery, FailuresWithoutALoadedPageKeepGrowing) {
-    PageRecovery recovery;
+TEST(RecoverySchedule, FailuresWithoutALoadedPageKeepGrowing) {
+    RecoverySchedule recovery;
     std::vector<long long> delays;
     for (int failure = 0; failure < 4; ++failure)
         delays.push_back(recovery.load_failed(T0 + failure * 1s).count());
@@ -73,7 +73,7 @@ struct NetworkCase {
     std::optional<std::chrono::milliseconds> early;  // after T0
 };
 
-TEST(PageRecovery, ANetworkChangeBringsOneRetryForwardOnceTheNetworkSettles) {
+TEST(RecoverySchedule, ANetworkChangeBringsOneRetryForwardOnceTheNetworkSettles) {
     const NetworkCase cases[] = {
         // 2 s delay: half of it is 1 s, the network settles 1 s after the change.
         {"first failure, change at once", 1, {0ms}, 1000ms},
@@ -86,18 +86,18 @@ TEST(PageRecovery, ANetworkChangeBringsOneRetryForwardOnceTheNetworkSettles) {
         {"fourth failure, flapping for 3 s", 4, {0ms, 1000ms, 2000ms, 3000ms}, 8000ms},
     };
     for (const auto& c : cases) {
-        PageRecovery recovery;
+        RecoverySchedule recovery;
         for (int failure = 0; failure < c.failures; ++failure) (void)recovery.load_failed(T0);
-        std::optional<PageRecovery::Clock::time_point> early;
+        std::optional<RecoverySchedule::Clock::time_point> early;
         for (const auto change : c.changes) early = recovery.network_changed(T0 + change);
-        const std::optional<PageRecovery::Clock::time_point> expected =
+        const std::optional<RecoverySchedule::Clock::time_point> expected =
             c.early ? std::optional(T0 + *c.early) : std::nullopt;
         EXPECT_EQ(early, expected) << c.name;
     }
 }
 
-TEST(PageRecovery, OneEarlyRetryPerFailureAndNoneBeforeAFailure) {
-    PageRecovery recovery;
+TEST(RecoverySchedule, OneEarlyRetryPerFailureAndNoneBeforeAFailure) {
+    RecoverySchedule recovery;
     EXPECT_EQ(recovery.network_changed(T0), std::nullopt) << "nothing failed";
     (void)recovery.load_failed(T0);
     (void)recovery.load_failed(T0);  // 4 s
@@ -108,8 +108,8 @@ TEST(PageRecovery, OneEarlyRetryPerFailureAndNoneBeforeAFailure) {
     EXPECT_EQ(recovery.network_changed(T0 + 3s), T0 + 7000ms);
 }
 
-TEST(PageRecovery, ManyFailuresStayAtTheLongestDelay) {
-    PageRecovery recovery;
+TEST(RecoverySchedule, ManyFailuresStayAtTheLongestDelay) {
+    RecoverySchedule recovery;
     for (int failure = 0; failure < 100000; ++failure) (void)recovery.load_failed(T0);
     EXPECT_EQ(recovery.load_failed(T0), 60000ms);
 }
@@ -117,20 +117,20 @@ TEST(PageRecovery, ManyFailuresStayAtTheLongestDelay) {
 struct CrashCase {
     const char* name;
     std::vector<std::chrono::seconds> ends;  // since the first
-    std::vector<PageRecovery::AfterCrash> expected;
+    std::vector<RecoverySchedule::AfterCrash> expected;
 };
 
 class CrashRuleTest : public testing::TestWithParam<CrashCase> {};
 
 TEST_P(CrashRuleTest, ReloadsUnlessTheLastEndWasUnderAMinuteAgo) {
-    PageRecovery recovery;
-    const auto start = PageRecovery::Clock::time_point{} + 5000s;
-    std::vector<PageRecovery::AfterCrash> actions;
+    RecoverySchedule recovery;
+    const auto start = RecoverySchedule::Clock::time_point{} + 5000s;
+    std::vector<RecoverySchedule::AfterCrash> actions;
     for (auto end : GetParam().ends) actions.push_back(recovery.web_process_ended(start + end));
     EXPECT_EQ(actions, GetParam().expected);
 }
 
-using enum PageRecovery::AfterCrash;
+using enum RecoverySchedule::AfterCrash;
 INSTANTIATE_TEST_SUITE_P(
     Ends, CrashRuleTest,
     testing::Values(CrashCase{"first", {0s}, {reload}},
@@ -140,17 +140,17 @@ INSTANTIATE_TEST_SUITE_P(
                     CrashCase{"card_then_a_quiet_minute", {0s, 30s, 91s}, {reload, show_card, reload}}),
     [](const testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
 
-TEST(FillRecoveryPage, FillsEveryFieldAndEscapesTheHost) {
-    EXPECT_EQ(fill_recovery_page("<b data-s=\"{{state}}\">{{host}}</b> {{host}}", RecoveryPage::timed_out,
-                                 "a<b>&\"c'"),
+TEST(FillRecoveryDocument, FillsEveryFieldAndEscapesTheHost) {
+    EXPECT_EQ(fill_recovery_document("<b data-s=\"{{state}}\">{{host}}</b> {{host}}", RecoveryKind::timed_out,
+                                     "a<b>&\"c'"),
               "<b data-s=\"timed-out\">a&lt;b&gt;&amp;&quot;c&#39;</b> a&lt;b&gt;&amp;&quot;c&#39;");
 }
 
-TEST(FillRecoveryPage, LeavesOtherBracesAndAnOpenFieldAsTheyAre) {
-    EXPECT_EQ(fill_recovery_page("{{x}} {{ {{stat", RecoveryPage::reset, "h"), "{{x}} {{ {{stat");
-    EXPECT_EQ(fill_recovery_page("", RecoveryPage::reset, "h"), "");
+TEST(FillRecoveryDocument, LeavesOtherBracesAndAnOpenFieldAsTheyAre) {
+    EXPECT_EQ(fill_recovery_document("{{x}} {{ {{stat", RecoveryKind::reset, "h"), "{{x}} {{ {{stat");
+    EXPECT_EQ(fill_recovery_document("", RecoveryKind::reset, "h"), "");
     // A host that itself looks like a field is text, not another field.
-    EXPECT_EQ(fill_recovery_page("{{host}}", RecoveryPage::reset, "{{state}}"), "{{state}}");
+    EXPECT_EQ(fill_recovery_document("{{host}}", RecoveryKind::reset, "{{state}}"), "{{state}}");
 }
 
 std::string packaged_page() {
@@ -162,9 +162,9 @@ std::string packaged_page() {
 TEST(PackagedRecoveryPage, SaysWhatFailedForEveryStateAndTheCardOffersReload) {
     const std::string page = packaged_page();
     ASSERT_FALSE(page.empty());
-    for (RecoveryPage state : {RecoveryPage::refused, RecoveryPage::unresolved, RecoveryPage::timed_out,
-                               RecoveryPage::reset, RecoveryPage::insecure, RecoveryPage::crashed}) {
-        const std::string name(state_name(state));
+    for (RecoveryKind state : {RecoveryKind::refused, RecoveryKind::unresolved, RecoveryKind::timed_out,
+                               RecoveryKind::reset, RecoveryKind::insecure, RecoveryKind::crashed}) {
+        const std::string name(recovery_kind_name(state));
         EXPECT_NE(page.find("class=\"state " + name + "\""), std::string::npos) << name;
         EXPECT_NE(page.find("body[data-state=\"" + name + "\"] ." + name), std::string::npos) << name;
     }

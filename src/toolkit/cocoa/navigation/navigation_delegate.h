@@ -16,8 +16,8 @@ class CocoaWindow;
 // A download goes to the window, which refuses it or saves it (see download_delegate.h).
 // The main frame's commit is reported as started and its finished load as finished. A failed navigation,
 // provisional or committed, reports nothing; WKWebView shows no error page of its own, and a window with a
-// recovery page shows that page instead (see load_recovery.h), whose own navigation reports nothing either.
-// A web content process that ends goes to the window's recovery.
+// recovery page shows that page instead (see web_view_recovery.h), whose own navigation reports nothing
+// either. A web content process that ends goes to the window's recovery.
 @interface ToolkitNavigationDelegate : NSObject <WKNavigationDelegate>
 - (instancetype)initWithWindow:(std::weak_ptr<toolkit::cocoa::CocoaWindow>)window NS_DESIGNATED_INITIALIZER;
 - (instancetype)init NS_UNAVAILABLE;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "toolkit/cocoa/downloads/download_delegate.h"
-#include "toolkit/cocoa/recovery/load_recovery.h"
+#include "toolkit/cocoa/recovery/web_view_recovery.h"
 #include "toolkit/cocoa/windows/cocoa_window.hpp"
 
 namespace {

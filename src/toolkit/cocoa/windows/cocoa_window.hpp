@@ -14,14 +14,14 @@
 #include "toolkit/backend/navigation/drop_guard.hpp"
 #include "toolkit/backend/user_activity/user_activity.hpp"
 #include "toolkit/backend/windows/window_registry.hpp"
-#include "toolkit/cocoa/window_state/window_memory.hpp"
+#include "toolkit/cocoa/window_state/window_state_store.hpp"
 #include "toolkit/window.hpp"
 #include "toolkit/window_description.hpp"
 
 @class ToolkitAppearanceObserver;
 @class ToolkitDownloadStrip;
 @class ToolkitDragToMove;
-@class ToolkitLoadRecovery;
+@class ToolkitWebViewRecovery;
 @class ToolkitNavigationDelegate;
 @class ToolkitUIDelegate;
 @class ToolkitUserActivityMonitor;
@@ -73,7 +73,7 @@ public:
     // AppKit is closing the native window: listeners hear Destroyed, then every callback is dropped.
     void native_window_closing();
     // The recovery of a window with a recovery page; nil otherwise (and once the window is closing).
-    ToolkitLoadRecovery* recovery() const noexcept { return recovery_; }
+    ToolkitWebViewRecovery* recovery() const noexcept { return recovery_; }
 
 private:
     Result<> build();
@@ -103,13 +103,13 @@ private:
     ToolkitNavigationDelegate* navigation_delegate_ = nil;
     ToolkitUIDelegate* ui_delegate_ = nil;
     ToolkitAppearanceObserver* appearance_observer_ = nil;
-    ToolkitDragToMove* drag_to_move_ = nil;  // only for a description with drag_to_move
-    ToolkitLoadRecovery* recovery_ = nil;    // only for a description with a recovery page
+    ToolkitDragToMove* drag_to_move_ = nil;   // only for a description with drag_to_move
+    ToolkitWebViewRecovery* recovery_ = nil;  // only for a description with a recovery page
     ToolkitUserActivityMonitor* activity_monitor_ = nil;
     ToolkitDownloadStrip* download_strip_ = nil;
-    id find_ = nil;                         // a ToolkitPageFind, macOS 11 and later
-    std::unique_ptr<WindowMemory> memory_;  // only for a description with a remembered state
-    id downloads_ = nil;                    // a ToolkitDownloadDelegate; WKDownload holds its delegate weakly
+    id find_ = nil;                             // a ToolkitPageFind, macOS 11 and later
+    std::unique_ptr<WindowStateStore> memory_;  // only for a description with a remembered state
+    id downloads_ = nil;  // a ToolkitDownloadDelegate; WKDownload holds its delegate weakly
     backend::UserActivity user_activity_;
     backend::DownloadsPerAction downloads_per_action_;
     backend::DropGuard drops_;

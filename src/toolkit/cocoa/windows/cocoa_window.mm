@@ -7,7 +7,7 @@
 #include "toolkit/backend/downloads/download_name.hpp"
 #include "toolkit/backend/navigation/engine_schemes.hpp"
 #include "toolkit/backend/navigation/packaged_address.hpp"
-#include "toolkit/backend/recovery/recovery_page.hpp"
+#include "toolkit/backend/recovery/recovery_document.hpp"
 #include "toolkit/cocoa/app/cocoa_app.hpp"
 #include "toolkit/cocoa/appearance/appearance_observer.h"
 #include "toolkit/cocoa/downloads/download_delegate.h"
@@ -17,7 +17,7 @@
 #include "toolkit/cocoa/page/page_commands.hpp"
 #include "toolkit/cocoa/page/page_find.h"
 #include "toolkit/cocoa/page/ui_delegate.h"
-#include "toolkit/cocoa/recovery/load_recovery.h"
+#include "toolkit/cocoa/recovery/web_view_recovery.h"
 #include "toolkit/cocoa/support/foundation_values.hpp"
 #include "toolkit/cocoa/user_activity/user_activity_monitor.h"
 #include "toolkit/cocoa/windows/drag_to_move.h"
@@ -67,12 +67,12 @@ Result<> CocoaWindow::build() {
     [window_ makeFirstResponder:web_view_];
     if (description_.drag_to_move) drag_to_move_ = [[ToolkitDragToMove alloc] initWithWindow:window_];
     if (description_.recovery_page) {
-        if (auto page = backend::recovery_template(app_->context(), *description_.recovery_page)) {
+        if (auto page = backend::recovery_document_template(app_->context(), *description_.recovery_page)) {
             CocoaApp* app = app_.get();
-            recovery_ = [[ToolkitLoadRecovery alloc] initWithWebView:web_view_
-                                                        pageTemplate:std::move(*page)
-                                                             address:address_
-                                                            quitting:[app] { return app->quitting(); }];
+            recovery_ = [[ToolkitWebViewRecovery alloc] initWithWebView:web_view_
+                                                           pageTemplate:std::move(*page)
+                                                                address:address_
+                                                               quitting:[app] { return app->quitting(); }];
         }
     }
 
@@ -97,7 +97,7 @@ Result<> CocoaWindow::build() {
         downloads_ = [[ToolkitDownloadDelegate alloc] initWithStrip:download_strip_];
     if (@available(macOS 11.0, *)) find_ = [[ToolkitPageFind alloc] initWithWebView:web_view_];
     if (description_.remembered_state) {
-        memory_ = std::make_unique<WindowMemory>(std::move(*description_.remembered_state));
+        memory_ = std::make_unique<WindowStateStore>(std::move(*description_.remembered_state));
         memory_->restore_frame(window_, web_view_);
     }
     return {};

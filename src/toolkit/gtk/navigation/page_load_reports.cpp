@@ -49,7 +49,8 @@ void PageLoadReports::on_load_changed(WebKitWebView* view, WebKitLoadEvent event
 
 // WebKit's error page is not refused here (returning TRUE would leave the previous document, or a blank
 // view, with no explanation): its own load cycle is filtered out instead. A window's recovery page, which
-// takes its place for failures that retrying can mend, is a later handler of the same signal (LoadRecovery).
+// takes its place for failures that retrying can mend, is a later handler of the same signal
+// (WebViewRecovery).
 gboolean PageLoadReports::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError* error,
                                          gpointer self) {
     auto& reports = *static_cast<PageLoadReports*>(self);

@@ -6,13 +6,13 @@
 
 #include "toolkit/app.hpp"
 #include "toolkit/backend/navigation/packaged_address.hpp"
-#include "toolkit/backend/recovery/recovery_page.hpp"
+#include "toolkit/backend/recovery/recovery_document.hpp"
 #include "toolkit/gtk/app/gtk_app.hpp"
 #include "toolkit/gtk/appearance/page_default_text.hpp"
 #include "toolkit/gtk/page/media_permission.hpp"
 #include "toolkit/gtk/page/notification_permission.hpp"
-#include "toolkit/gtk/window_state/window_memory.hpp"
 #include "toolkit/gtk/window_state/window_placement.hpp"
+#include "toolkit/gtk/window_state/window_state_store.hpp"
 #include "toolkit/gtk/windows/drag_to_move.hpp"
 #include "toolkit/gtk/windows/hidden_layout.hpp"
 #include "toolkit/gtk/windows/wayland_surface.hpp"
@@ -99,10 +99,10 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
     gtk_window_set_decorated(window.get(), description.decorations);
     use_application_id(window.get(), app->context().application_id);
     if (!description.decorations) prepare_undecorated_wayland_surface(window.get());
-    std::unique_ptr<WindowMemory> memory;
+    std::unique_ptr<WindowStateStore> memory;
     if (description.remembered_state) {
         memory =
-            std::make_unique<WindowMemory>(app->package_name(), std::move(*description.remembered_state));
+            std::make_unique<WindowStateStore>(app->package_name(), std::move(*description.remembered_state));
     }
     place_window(window.get(), box.get(), description, memory ? memory->remembered() : std::nullopt);
     if (description.transparent) make_transparent(window.get(), view.get());
@@ -169,9 +169,9 @@ void WebWindow::connect_web_view(WindowDescription& description, WebKitWebContex
     page_loads_ =
         std::make_unique<PageLoadReports>(view_.get(), std::move(description.on_page_load), weak_from_this());
     if (description.recovery_page) {
-        if (auto page = backend::recovery_template(app_->context(), *description.recovery_page)) {
-            recovery_ = std::make_unique<LoadRecovery>(view_.get(), std::move(*page), *page_loads_,
-                                                       [app = app_.get()] { return app->quitting(); });
+        if (auto page = backend::recovery_document_template(app_->context(), *description.recovery_page)) {
+            recovery_ = std::make_unique<WebViewRecovery>(view_.get(), std::move(*page), *page_loads_,
+                                                          [app = app_.get()] { return app->quitting(); });
         }
     }
     downloads_ = std::make_unique<Downloads>(context, view_.get(), content_box_.get(),

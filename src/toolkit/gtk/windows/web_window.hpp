@@ -18,11 +18,11 @@
 #include "toolkit/gtk/page/desktop_notifications.hpp"
 #include "toolkit/gtk/page/page_close.hpp"
 #include "toolkit/gtk/page/page_printing.hpp"
-#include "toolkit/gtk/recovery/load_recovery.hpp"
+#include "toolkit/gtk/recovery/web_view_recovery.hpp"
 #include "toolkit/gtk/support/gobject_ptr.hpp"
 #include "toolkit/gtk/support/signal_connection.hpp"
 #include "toolkit/gtk/user_activity/user_activity_feed.hpp"
-#include "toolkit/gtk/window_state/window_memory.hpp"
+#include "toolkit/gtk/window_state/window_state_store.hpp"
 #include "toolkit/gtk/windows/uncomposited_shape.hpp"
 #include "toolkit/window.hpp"
 #include "toolkit/window_description.hpp"
@@ -87,7 +87,7 @@ private:
     GObjectPtr<WebKitWebView> view_;
     GObjectPtr<GtkCssProvider> background_;
     backend::UserActivity user_activity_;
-    std::unique_ptr<WindowMemory> memory_;  // for a window with a remembered state
+    std::unique_ptr<WindowStateStore> memory_;  // for a window with a remembered state
 
     // Declared after the objects they connect to, so they are disconnected first.
     std::unique_ptr<UserActivityFeed> activity_feed_;
@@ -95,7 +95,7 @@ private:
     std::unique_ptr<PagePrinting> printing_;
     std::unique_ptr<NavigationDecisions> navigations_;
     std::unique_ptr<PageLoadReports> page_loads_;
-    std::unique_ptr<LoadRecovery> recovery_;  // only for a description with a recovery page
+    std::unique_ptr<WebViewRecovery> recovery_;  // only for a description with a recovery page
     std::unique_ptr<Downloads> downloads_;
     std::unique_ptr<DesktopNotifications> notifications_;
     std::unique_ptr<ClipboardReads> clipboard_reads_;

@@ -7,18 +7,18 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/backend/recovery/load_error.hpp"
+#include "toolkit/backend/recovery/recovery_cause.hpp"
 #include "toolkit/builder.hpp"
 #include "toolkit/window_description.hpp"
 
 namespace toolkit::backend {
 
 // "refused", "unresolved", "timed-out", "reset", "insecure", "crashed".
-std::string_view state_name(RecoveryPage page);
+std::string_view recovery_kind_name(RecoveryKind page);
 
 // The template's text from the packaged documents; none when they do not hold it.
-std::optional<std::string> recovery_template(const Context& context, const PackagedPath& page);
+std::optional<std::string> recovery_document_template(const Context& context, const PackagedPath& page);
 
-std::string fill_recovery_page(std::string_view html_template, RecoveryPage page, std::string_view host);
+std::string fill_recovery_document(std::string_view html_template, RecoveryKind page, std::string_view host);
 
 }  // namespace toolkit::backend

@@ -1,10 +1,10 @@
-#include "toolkit/backend/recovery/page_recovery.hpp"
+#include "toolkit/backend/recovery/recovery_schedule.hpp"
 
 #include <algorithm>
 
 namespace toolkit::backend {
 
-std::chrono::milliseconds PageRecovery::load_failed(Clock::time_point now) {
+std::chrono::milliseconds RecoverySchedule::load_failed(Clock::time_point now) {
     std::chrono::milliseconds delay = FIRST_RETRY;
     for (std::uint32_t doubled = 0; doubled < failures_ && delay < LONGEST_RETRY; ++doubled) delay *= 2;
     if (failures_ < UINT32_MAX) ++failures_;
@@ -14,7 +14,7 @@ std::chrono::milliseconds PageRecovery::load_failed(Clock::time_point now) {
     return delay_;
 }
 
-std::optional<PageRecovery::Clock::time_point> PageRecovery::network_changed(
+std::optional<RecoverySchedule::Clock::time_point> RecoverySchedule::network_changed(
     Clock::time_point now) const noexcept {
     if (!failed_at_ || early_retry_made_) return std::nullopt;
     const Clock::time_point scheduled = *failed_at_ + delay_;
@@ -23,7 +23,7 @@ std::optional<PageRecovery::Clock::time_point> PageRecovery::network_changed(
     return early;
 }
 
-PageRecovery::AfterCrash PageRecovery::web_process_ended(Clock::time_point now) {
+RecoverySchedule::AfterCrash RecoverySchedule::web_process_ended(Clock::time_point now) {
     const bool again = last_crash_ && now - *last_crash_ < CRASH_WINDOW;
     last_crash_ = now;
     return again ? AfterCrash::show_card : AfterCrash::reload;

@@ -1,4 +1,4 @@
-#include "toolkit/gtk/recovery/load_recovery.hpp"
+#include "toolkit/gtk/recovery/web_view_recovery.hpp"
 
 #include <utility>
 
@@ -7,40 +7,40 @@
 namespace toolkit::gtk {
 namespace {
 
-using backend::LoadError;
+using backend::RecoveryCause;
 
 // WebKitGTK passes on the network stack's own errors: GIO's, the resolver's and TLS's (seen with 2.50:
 // "Connection refused" is G_IO_ERROR_CONNECTION_REFUSED, a reset G_IO_ERROR_CONNECTION_CLOSED, a connection
 // closed before any response G_IO_ERROR_PARTIAL_INPUT, an untrusted certificate G_TLS_ERROR_BAD_CERTIFICATE).
-LoadError classify(const GError* error) {
-    if (error == nullptr) return LoadError::other;
-    if (error->domain == G_TLS_ERROR) return LoadError::insecure;
-    if (error->domain == G_RESOLVER_ERROR) return LoadError::unresolved;
-    if (error->domain == WEBKIT_POLICY_ERROR) return LoadError::blocked;
+RecoveryCause classify(const GError* error) {
+    if (error == nullptr) return RecoveryCause::other;
+    if (error->domain == G_TLS_ERROR) return RecoveryCause::insecure;
+    if (error->domain == G_RESOLVER_ERROR) return RecoveryCause::unresolved;
+    if (error->domain == WEBKIT_POLICY_ERROR) return RecoveryCause::blocked;
     if (error->domain == WEBKIT_NETWORK_ERROR) {
-        if (error->code == WEBKIT_NETWORK_ERROR_CANCELLED) return LoadError::cancelled;
-        if (error->code == WEBKIT_NETWORK_ERROR_TRANSPORT) return LoadError::reset;
-        return LoadError::other;
+        if (error->code == WEBKIT_NETWORK_ERROR_CANCELLED) return RecoveryCause::cancelled;
+        if (error->code == WEBKIT_NETWORK_ERROR_TRANSPORT) return RecoveryCause::reset;
+        return RecoveryCause::other;
     }
-    if (error->domain != G_IO_ERROR) return LoadError::other;
+    if (error->domain != G_IO_ERROR) return RecoveryCause::other;
     switch (error->code) {
         case G_IO_ERROR_CANCELLED:
-            return LoadError::cancelled;
+            return RecoveryCause::cancelled;
         case G_IO_ERROR_CONNECTION_REFUSED:
         case G_IO_ERROR_HOST_UNREACHABLE:
         case G_IO_ERROR_NETWORK_UNREACHABLE:
         case G_IO_ERROR_PROXY_FAILED:
-            return LoadError::refused;
+            return RecoveryCause::refused;
         case G_IO_ERROR_HOST_NOT_FOUND:
-            return LoadError::unresolved;
+            return RecoveryCause::unresolved;
         case G_IO_ERROR_TIMED_OUT:
-            return LoadError::timed_out;
+            return RecoveryCause::timed_out;
         case G_IO_ERROR_CONNECTION_CLOSED:
         case G_IO_ERROR_PARTIAL_INPUT:
         case G_IO_ERROR_NOT_CONNECTED:
-            return LoadError::reset;
+            return RecoveryCause::reset;
         default:
-            return LoadError::other;
+            return RecoveryCause::other;
     }
 }
 
@@ -52,8 +52,8 @@ std::string host_of(const char* uri) {
 
 }  // namespace
 
-LoadRecovery::LoadRecovery(WebKitWebView* view, std::string page_template, PageLoadReports& reports,
-                           std::function<bool()> quitting)
+WebViewRecovery::WebViewRecovery(WebKitWebView* view, std::string page_template, PageLoadReports& reports,
+                                 std::function<bool()> quitting)
     : view_(view),
       template_(std::move(page_template)),
       reports_(reports),
@@ -64,7 +64,7 @@ LoadRecovery::LoadRecovery(WebKitWebView* view, std::string page_template, PageL
       network_changed_(g_network_monitor_get_default(), "network-changed", G_CALLBACK(on_network_changed),
                        this) {}
 
-void LoadRecovery::release() {
+void WebViewRecovery::release() {
     cancel_retry();
     load_failed_.disconnect();
     load_changed_.disconnect();
@@ -72,19 +72,19 @@ void LoadRecovery::release() {
     network_changed_.disconnect();
 }
 
-gboolean LoadRecovery::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError* error,
-                                      gpointer self) {
-    auto& recovery = *static_cast<LoadRecovery*>(self);
-    const auto page = backend::recovery_page_for(classify(error));
+gboolean WebViewRecovery::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError* error,
+                                         gpointer self) {
+    auto& recovery = *static_cast<WebViewRecovery*>(self);
+    const auto page = backend::recovery_kind_for(classify(error));
     if (!page || failing_uri == nullptr) return FALSE;  // WebKit's own answer stays
     recovery.failed_ = true;
     recovery.show(*page, failing_uri);
-    recovery.retry_after(recovery.recovery_.load_failed(backend::PageRecovery::Clock::now()));
+    recovery.retry_after(recovery.recovery_.load_failed(backend::RecoverySchedule::Clock::now()));
     return TRUE;
 }
 
-void LoadRecovery::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
-    auto& recovery = *static_cast<LoadRecovery*>(self);
+void WebViewRecovery::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+    auto& recovery = *static_cast<WebViewRecovery*>(self);
     if (event == WEBKIT_LOAD_STARTED) {
         const char* uri = webkit_web_view_get_uri(view);
         recovery.showing_page_ =
@@ -104,13 +104,13 @@ void LoadRecovery::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, g
     }
 }
 
-void LoadRecovery::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
-                                             gpointer self) {
-    auto& recovery = *static_cast<LoadRecovery*>(self);
+void WebViewRecovery::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                                gpointer self) {
+    auto& recovery = *static_cast<WebViewRecovery*>(self);
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || recovery.quitting_()) return;
     recovery.cancel_retry();
-    if (recovery.recovery_.web_process_ended(backend::PageRecovery::Clock::now()) ==
-        backend::PageRecovery::AfterCrash::reload) {
+    if (recovery.recovery_.web_process_ended(backend::RecoverySchedule::Clock::now()) ==
+        backend::RecoverySchedule::AfterCrash::reload) {
         // A reload needs a document to reload; a load that ended before its first commit is started again.
         const char* pending = webkit_web_view_get_uri(view);
         if (recovery.committed_ || pending == nullptr || *pending == '\0') {
@@ -121,14 +121,14 @@ void LoadRecovery::on_web_process_terminated(WebKitWebView* view, WebKitWebProce
         return;
     }
     const char* uri = webkit_web_view_get_uri(view);
-    recovery.show(backend::RecoveryPage::crashed, uri != nullptr && *uri != '\0' ? uri : "about:blank");
+    recovery.show(backend::RecoveryKind::crashed, uri != nullptr && *uri != '\0' ? uri : "about:blank");
 }
 
 // Each change while a retry waits moves the early retry on, so a network that flaps is waited out.
-void LoadRecovery::on_network_changed(GNetworkMonitor*, gboolean available, gpointer self) {
-    auto& recovery = *static_cast<LoadRecovery*>(self);
+void WebViewRecovery::on_network_changed(GNetworkMonitor*, gboolean available, gpointer self) {
+    auto& recovery = *static_cast<WebViewRecovery*>(self);
     if (!available || recovery.retry_source_ == 0) return;
-    const auto now = backend::PageRecovery::Clock::now();
+    const auto now = backend::RecoverySchedule::Clock::now();
     const auto early = recovery.recovery_.network_changed(now);
     if (recovery.early_source_ != 0) g_source_remove(std::exchange(recovery.early_source_, 0));
     if (!early) return;
@@ -136,7 +136,7 @@ void LoadRecovery::on_network_changed(GNetworkMonitor*, gboolean available, gpoi
     recovery.early_source_ = g_timeout_add(
         static_cast<guint>(delay.count()),
         [](gpointer data) -> gboolean {
-            auto& recovery = *static_cast<LoadRecovery*>(data);
+            auto& recovery = *static_cast<WebViewRecovery*>(data);
             recovery.early_source_ = 0;
             recovery.recovery_.early_retry_made();
             recovery.retry();
@@ -145,8 +145,8 @@ void LoadRecovery::on_network_changed(GNetworkMonitor*, gboolean available, gpoi
         &recovery);
 }
 
-void LoadRecovery::show(backend::RecoveryPage page, const char* uri) {
-    const std::string html = backend::fill_recovery_page(template_, page, host_of(uri));
+void WebViewRecovery::show(backend::RecoveryKind page, const char* uri) {
+    const std::string html = backend::fill_recovery_document(template_, page, host_of(uri));
     reports_.substitute_follows(uri);
     page_follows_for_ = uri;
     // At the failed address as its base and as the unreachable address, so the view's address stays the
@@ -154,12 +154,12 @@ void LoadRecovery::show(backend::RecoveryPage page, const char* uri) {
     webkit_web_view_load_alternate_html(view_, html.c_str(), uri, uri);
 }
 
-void LoadRecovery::retry_after(std::chrono::milliseconds delay) {
+void WebViewRecovery::retry_after(std::chrono::milliseconds delay) {
     cancel_retry();
     retry_source_ = g_timeout_add(
         static_cast<guint>(delay.count()),
         [](gpointer self) -> gboolean {
-            auto& recovery = *static_cast<LoadRecovery*>(self);
+            auto& recovery = *static_cast<WebViewRecovery*>(self);
             recovery.retry_source_ = 0;
             recovery.retry();
             return G_SOURCE_REMOVE;
@@ -167,12 +167,12 @@ void LoadRecovery::retry_after(std::chrono::milliseconds delay) {
         this);
 }
 
-void LoadRecovery::cancel_retry() noexcept {
+void WebViewRecovery::cancel_retry() noexcept {
     if (retry_source_ != 0) g_source_remove(std::exchange(retry_source_, 0));
     if (early_source_ != 0) g_source_remove(std::exchange(early_source_, 0));
 }
 
-void LoadRecovery::retry() {
+void WebViewRecovery::retry() {
     cancel_retry();
     webkit_web_view_reload(view_);
 }

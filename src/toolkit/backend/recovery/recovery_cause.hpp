@@ -6,7 +6,7 @@
 
 namespace toolkit::backend {
 
-enum class LoadError : std::uint8_t {
+enum class RecoveryCause : std::uint8_t {
     cancelled,  // superseded by another navigation, or stopped
     blocked,    // a policy decision ended it (a download, a refused navigation), or the engine cannot show it
     refused,    // nothing answered at the address, or no route to it
@@ -18,11 +18,11 @@ enum class LoadError : std::uint8_t {
 };
 
 // The kinds of recovery page; each states in plain words what failed.
-enum class RecoveryPage : std::uint8_t { refused, unresolved, timed_out, reset, insecure, crashed };
+enum class RecoveryKind : std::uint8_t { refused, unresolved, timed_out, reset, insecure, crashed };
 
 // The recovery page a failed load gets, or none when the engine's own answer stays: a load that was
 // cancelled or blocked is no failure of the service, and one the engine cannot load for other reasons
 // (an unknown scheme, a missing file) does not get better by retrying.
-std::optional<RecoveryPage> recovery_page_for(LoadError error);
+std::optional<RecoveryKind> recovery_kind_for(RecoveryCause error);
 
 }  // namespace toolkit::backend

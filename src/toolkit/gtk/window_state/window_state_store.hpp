@@ -24,14 +24,14 @@ namespace toolkit::gtk {
 // ~/.local/state) under `folder`. None when there is no usable folder, or the names are not plain segments.
 std::optional<std::string> window_state_file(std::string_view folder, std::string_view name);
 
-class WindowMemory {
+class WindowStateStore {
 public:
     // Reads the state remembered for `remembered.name`; a damaged or unreadable file is reported and read as
     // none.
-    WindowMemory(std::string_view folder, RememberedState remembered);
-    ~WindowMemory();
-    WindowMemory(const WindowMemory&) = delete;
-    WindowMemory& operator=(const WindowMemory&) = delete;
+    WindowStateStore(std::string_view folder, RememberedState remembered);
+    ~WindowStateStore();
+    WindowStateStore(const WindowStateStore&) = delete;
+    WindowStateStore& operator=(const WindowStateStore&) = delete;
 
     // None at a first launch, and whenever what was saved cannot be used.
     const std::optional<backend::WindowState>& remembered() const noexcept { return remembered_; }

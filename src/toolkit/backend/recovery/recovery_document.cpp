@@ -1,4 +1,4 @@
-#include "toolkit/backend/recovery/recovery_page.hpp"
+#include "toolkit/backend/recovery/recovery_document.hpp"
 
 #include "toolkit/backend/navigation/packaged_address.hpp"
 
@@ -35,32 +35,32 @@ void append_escaped(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string_view state_name(RecoveryPage page) {
+std::string_view recovery_kind_name(RecoveryKind page) {
     switch (page) {
-        case RecoveryPage::refused:
+        case RecoveryKind::refused:
             return "refused";
-        case RecoveryPage::unresolved:
+        case RecoveryKind::unresolved:
             return "unresolved";
-        case RecoveryPage::timed_out:
+        case RecoveryKind::timed_out:
             return "timed-out";
-        case RecoveryPage::reset:
+        case RecoveryKind::reset:
             return "reset";
-        case RecoveryPage::insecure:
+        case RecoveryKind::insecure:
             return "insecure";
-        case RecoveryPage::crashed:
+        case RecoveryKind::crashed:
             return "crashed";
     }
     return "refused";
 }
 
-std::optional<std::string> recovery_template(const Context& context, const PackagedPath& page) {
+std::optional<std::string> recovery_document_template(const Context& context, const PackagedPath& page) {
     if (!context.packaged_document) return std::nullopt;
     auto document = context.packaged_document(packaged_key(page.path));
     if (!document) return std::nullopt;
     return std::string(document->begin(), document->end());
 }
 
-std::string fill_recovery_page(std::string_view html_template, RecoveryPage page, std::string_view host) {
+std::string fill_recovery_document(std::string_view html_template, RecoveryKind page, std::string_view host) {
     std::string out;
     out.reserve(html_template.size() + host.size());
     std::size_t at = 0;
@@ -70,7 +70,7 @@ std::string fill_recovery_page(std::string_view html_template, RecoveryPage page
         out.append(html_template.substr(at, field - at));
         const std::string_view rest = html_template.substr(field);
         if (rest.starts_with(STATE_FIELD)) {
-            out += state_name(page);
+            out += recovery_kind_name(page);
             at = field + STATE_FIELD.size();
         } else if (rest.starts_with(HOST_FIELD)) {
             append_escaped(out, host);

@@ -1,4 +1,4 @@
-#include "toolkit/cocoa/window_state/window_memory.hpp"
+#include "toolkit/cocoa/window_state/window_state_store.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,7 @@ bool is_full_screen(NSWindow* window) {
 
 }  // namespace
 
-WindowMemory::WindowMemory(RememberedState remembered) : names_(std::move(remembered)) {
+WindowStateStore::WindowStateStore(RememberedState remembered) : names_(std::move(remembered)) {
     NSString* name = to_ns_string(names_.name);
     if (name == nil || name.length == 0) {
         if (names_.on_problem)
@@ -61,7 +61,7 @@ WindowMemory::WindowMemory(RememberedState remembered) : names_(std::move(rememb
     state_ = *remembered_;
 }
 
-void WindowMemory::restore_frame(NSWindow* window, WKWebView* view) {
+void WindowStateStore::restore_frame(NSWindow* window, WKWebView* view) {
     if (remembered_) {
         const NSRect frame = [window frameRectForContentRect:screen_form(remembered_->normal)];
         // A frame saved on a screen that has gone since comes back onto the primary screen.
@@ -80,7 +80,7 @@ void WindowMemory::restore_frame(NSWindow* window, WKWebView* view) {
     state_.normal = saved_form([window contentRectForFrameRect:window.frame]);
 }
 
-void WindowMemory::restore_mode(NSWindow* window) {
+void WindowStateStore::restore_mode(NSWindow* window) {
     if (!remembered_ || mode_restored_ || !window.visible) return;
     mode_restored_ = true;
     if (remembered_->fullscreen) {
@@ -90,7 +90,7 @@ void WindowMemory::restore_mode(NSWindow* window) {
     }
 }
 
-void WindowMemory::save(NSWindow* window, WKWebView* view) {
+void WindowStateStore::save(NSWindow* window, WKWebView* view) {
     // A window not shown yet has not been zoomed or made full screen as it was left.
     if (key_ == nil || !window.visible) return;  // a missing key was told when the memory was made
     const bool full_screen = is_full_screen(window);

@@ -1,4 +1,4 @@
-#include "toolkit/gtk/window_state/window_memory.hpp"
+#include "toolkit/gtk/window_state/window_state_store.hpp"
 
 #include <fcntl.h>
 #include <glib/gstdio.h>
@@ -70,7 +70,7 @@ std::optional<std::string> window_state_file(std::string_view folder, std::strin
     return file;
 }
 
-WindowMemory::WindowMemory(std::string_view folder, RememberedState remembered)
+WindowStateStore::WindowStateStore(std::string_view folder, RememberedState remembered)
     : file_(window_state_file(folder, remembered.name)), names_(std::move(remembered)) {
     if (!file_) return;  // reported at the first save, which cannot be made
     std::string text, why;
@@ -92,11 +92,11 @@ WindowMemory::WindowMemory(std::string_view folder, RememberedState remembered)
     state_ = *remembered_;
 }
 
-WindowMemory::~WindowMemory() {
+WindowStateStore::~WindowStateStore() {
     cancel_pending_save();
 }
 
-void WindowMemory::follow(GtkWindow* window, WebKitWebView* view) {
+void WindowStateStore::follow(GtkWindow* window, WebKitWebView* view) {
     window_ = window;
     view_ = view;
     positioned_ = has_window_positions(GTK_WIDGET(window));
@@ -117,8 +117,8 @@ void WindowMemory::follow(GtkWindow* window, WebKitWebView* view) {
     delete_ = SignalConnection(window, "delete-event", G_CALLBACK(on_delete), this);
 }
 
-gboolean WindowMemory::on_configure(GtkWidget* widget, GdkEvent*, gpointer self) {
-    auto& memory = *static_cast<WindowMemory*>(self);
+gboolean WindowStateStore::on_configure(GtkWidget* widget, GdkEvent*, gpointer self) {
+    auto& memory = *static_cast<WindowStateStore*>(self);
     if (memory.restoring_) {
         // The window manager may report the full-screen or maximised size once more after the state has
         // changed, before the size it gives back: only a size of another kind, or the normal size itself,
@@ -134,8 +134,8 @@ gboolean WindowMemory::on_configure(GtkWidget* widget, GdkEvent*, gpointer self)
     return FALSE;
 }
 
-gboolean WindowMemory::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
-    auto& memory = *static_cast<WindowMemory*>(self);
+gboolean WindowStateStore::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+    auto& memory = *static_cast<WindowStateStore*>(self);
     const bool was_resized_by_manager = memory.state_.maximized || memory.full_screen_;
     memory.state_.maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
     memory.full_screen_ = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
@@ -152,39 +152,39 @@ gboolean WindowMemory::on_window_state(GtkWidget*, GdkEventWindowState* event, g
     return FALSE;
 }
 
-void WindowMemory::on_active(GObject* window, GParamSpec*, gpointer self) {
-    static_cast<WindowMemory*>(self)->note_normal_size(GTK_WIDGET(window));
+void WindowStateStore::on_active(GObject* window, GParamSpec*, gpointer self) {
+    static_cast<WindowStateStore*>(self)->note_normal_size(GTK_WIDGET(window));
 }
 
 // GNOME on Wayland configures a window too large for its screen once at its normal size and then maximises
 // it, before giving it the focus: only a window with the focus counts as seen by the user.
-void WindowMemory::note_normal_size(GtkWidget* widget) {
+void WindowStateStore::note_normal_size(GtkWidget* widget) {
     if (gtk_widget_get_mapped(widget) && gtk_window_is_active(GTK_WINDOW(widget)) && !state_.maximized &&
         !full_screen_)
         maximised_choice_.seen_at_normal_size();
 }
 
 // WebKit's own handlers, which run after these, make the window full screen and bring it back.
-gboolean WindowMemory::on_page_enters_full_screen(WebKitWebView*, gpointer self) {
-    static_cast<WindowMemory*>(self)->page_full_screen_ = true;
+gboolean WindowStateStore::on_page_enters_full_screen(WebKitWebView*, gpointer self) {
+    static_cast<WindowStateStore*>(self)->page_full_screen_ = true;
     return FALSE;
 }
 
-gboolean WindowMemory::on_page_leaves_full_screen(WebKitWebView*, gpointer self) {
-    static_cast<WindowMemory*>(self)->page_full_screen_ = false;
+gboolean WindowStateStore::on_page_leaves_full_screen(WebKitWebView*, gpointer self) {
+    static_cast<WindowStateStore*>(self)->page_full_screen_ = false;
     return FALSE;
 }
 
-void WindowMemory::on_zoom(GObject*, GParamSpec*, gpointer self) {
-    static_cast<WindowMemory*>(self)->changed();
+void WindowStateStore::on_zoom(GObject*, GParamSpec*, gpointer self) {
+    static_cast<WindowStateStore*>(self)->changed();
 }
 
-void WindowMemory::changed() {
+void WindowStateStore::changed() {
     cancel_pending_save();
     pending_save_ = g_timeout_add(
         SAVE_DELAY_MS,
         [](gpointer self) -> gboolean {
-            auto& memory = *static_cast<WindowMemory*>(self);
+            auto& memory = *static_cast<WindowStateStore*>(self);
             memory.pending_save_ = 0;
             memory.save_now();
             return G_SOURCE_REMOVE;
@@ -192,11 +192,11 @@ void WindowMemory::changed() {
         this);
 }
 
-void WindowMemory::cancel_pending_save() {
+void WindowStateStore::cancel_pending_save() {
     if (pending_save_ != 0) g_source_remove(std::exchange(pending_save_, 0));
 }
 
-void WindowMemory::take_state() {
+void WindowStateStore::take_state() {
     // The window manager reports a maximised window's state and its new size in either order; read when
     // things have settled, and only while the window has its normal size, the position and size are the
     // ones to come back to.
@@ -209,12 +209,12 @@ void WindowMemory::take_state() {
     state_.zoom = std::clamp(webkit_web_view_get_zoom_level(view_), MIN_PAGE_ZOOM, MAX_PAGE_ZOOM);
 }
 
-gboolean WindowMemory::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
-    static_cast<WindowMemory*>(self)->take_state();
+gboolean WindowStateStore::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<WindowStateStore*>(self)->take_state();
     return FALSE;
 }
 
-void WindowMemory::save_now() {
+void WindowStateStore::save_now() {
     cancel_pending_save();
     // A window on its way out has been hidden already, and GTK has forgotten where it was: its last state
     // was taken when it was asked to close.
@@ -242,7 +242,7 @@ void WindowMemory::save_now() {
     report(StateProblem::unsaved, why);
 }
 
-void WindowMemory::report(StateProblem problem, const std::string& description) {
+void WindowStateStore::report(StateProblem problem, const std::string& description) {
     // A folder that cannot be written stays so: one line until a save succeeds again.
     if (problem == StateProblem::unsaved) {
         if (unsaved_reported_) return;

@@ -14,10 +14,10 @@
 
 namespace toolkit::cocoa {
 
-class WindowMemory {
+class WindowStateStore {
 public:
     // Reads the state remembered for `remembered.name`; a damaged one is reported and read as none.
-    explicit WindowMemory(RememberedState remembered);
+    explicit WindowStateStore(RememberedState remembered);
 
     // Before the window is first shown: its remembered frame, brought onto a screen that is still there, and
     // the view's page zoom (macOS 11 and later).

@@ -11,23 +11,23 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/backend/recovery/page_recovery.hpp"
-#include "toolkit/backend/recovery/recovery_page.hpp"
+#include "toolkit/backend/recovery/recovery_document.hpp"
+#include "toolkit/backend/recovery/recovery_schedule.hpp"
 #include "toolkit/gtk/navigation/page_load_reports.hpp"
 #include "toolkit/gtk/support/signal_connection.hpp"
 
 namespace toolkit::gtk {
 
-class LoadRecovery {
+class WebViewRecovery {
 public:
     // Connect after `reports`: its load-failed handler must see every failure, and this one ends the signal's
     // emission when it shows the recovery page. `quitting` is true once the application is ending, when the
     // end of a web process is no crash.
-    LoadRecovery(WebKitWebView* view, std::string page_template, PageLoadReports& reports,
-                 std::function<bool()> quitting);
-    LoadRecovery(const LoadRecovery&) = delete;
-    LoadRecovery& operator=(const LoadRecovery&) = delete;
-    ~LoadRecovery() { release(); }
+    WebViewRecovery(WebKitWebView* view, std::string page_template, PageLoadReports& reports,
+                    std::function<bool()> quitting);
+    WebViewRecovery(const WebViewRecovery&) = delete;
+    WebViewRecovery& operator=(const WebViewRecovery&) = delete;
+    ~WebViewRecovery() { release(); }
 
     // Disconnects from the view and the network monitor, and drops a pending retry.
     void release();
@@ -40,7 +40,7 @@ private:
                                           gpointer self);
     static void on_network_changed(GNetworkMonitor* monitor, gboolean available, gpointer self);
 
-    void show(backend::RecoveryPage page, const char* uri);
+    void show(backend::RecoveryKind page, const char* uri);
     void retry_after(std::chrono::milliseconds delay);
     void cancel_retry() noexcept;
     void retry();
@@ -49,7 +49,7 @@ private:
     std::string template_;
     PageLoadReports& reports_;
     std::function<bool()> quitting_;
-    backend::PageRecovery recovery_;
+    backend::RecoverySchedule recovery_;
     std::optional<std::string> page_follows_for_;  // the recovery page's load comes next, at this address
     bool showing_page_ = false;                    // the current load is the recovery page
     bool committed_ = false;                       // some document has committed in the view

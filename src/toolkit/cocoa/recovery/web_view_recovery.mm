@@ -1,42 +1,42 @@
-#include "toolkit/cocoa/recovery/load_recovery.h"
+#include "toolkit/cocoa/recovery/web_view_recovery.h"
 
 #import <Network/Network.h>
 
 #include <optional>
 #include <utility>
 
-#include "toolkit/backend/recovery/page_recovery.hpp"
-#include "toolkit/backend/recovery/recovery_page.hpp"
+#include "toolkit/backend/recovery/recovery_document.hpp"
+#include "toolkit/backend/recovery/recovery_schedule.hpp"
 #include "toolkit/cocoa/support/foundation_values.hpp"
 
 namespace {
 
-using toolkit::backend::LoadError;
+using toolkit::backend::RecoveryCause;
 
 // WebKit passes on the URL loading system's errors (NSURLErrorDomain), and its own for a load that a policy
 // decision ended (WebKitErrorDomain: 102 is a frame load interrupted by a policy change).
-LoadError classify(NSError* error) {
-    if (error == nil) return LoadError::other;
+RecoveryCause classify(NSError* error) {
+    if (error == nil) return RecoveryCause::other;
     if ([error.domain isEqualToString:WKErrorDomain] || [error.domain isEqualToString:@"WebKitErrorDomain"]) {
-        return LoadError::blocked;
+        return RecoveryCause::blocked;
     }
-    if (![error.domain isEqualToString:NSURLErrorDomain]) return LoadError::other;
+    if (![error.domain isEqualToString:NSURLErrorDomain]) return RecoveryCause::other;
     switch (error.code) {
         case NSURLErrorCancelled:
-            return LoadError::cancelled;
+            return RecoveryCause::cancelled;
         case NSURLErrorCannotConnectToHost:
         case NSURLErrorNotConnectedToInternet:
         case NSURLErrorInternationalRoamingOff:
         case NSURLErrorCallIsActive:
         case NSURLErrorDataNotAllowed:
-            return LoadError::refused;
+            return RecoveryCause::refused;
         case NSURLErrorCannotFindHost:
         case NSURLErrorDNSLookupFailed:
-            return LoadError::unresolved;
+            return RecoveryCause::unresolved;
         case NSURLErrorTimedOut:
-            return LoadError::timed_out;
+            return RecoveryCause::timed_out;
         case NSURLErrorNetworkConnectionLost:
-            return LoadError::reset;
+            return RecoveryCause::reset;
         case NSURLErrorSecureConnectionFailed:
         case NSURLErrorServerCertificateHasBadDate:
         case NSURLErrorServerCertificateUntrusted:
@@ -44,9 +44,9 @@ LoadError classify(NSError* error) {
         case NSURLErrorServerCertificateNotYetValid:
         case NSURLErrorClientCertificateRejected:
         case NSURLErrorClientCertificateRequired:
-            return LoadError::insecure;
+            return RecoveryCause::insecure;
         default:
-            return LoadError::other;
+            return RecoveryCause::other;
     }
 }
 
@@ -57,11 +57,11 @@ std::string host_of(NSURL* address) {
 
 }  // namespace
 
-@implementation ToolkitLoadRecovery {
+@implementation ToolkitWebViewRecovery {
     __weak WKWebView* _view;
     std::string _template;
     std::function<bool()> _quitting;
-    toolkit::backend::PageRecovery _recovery;
+    toolkit::backend::RecoverySchedule _recovery;
     NSURL* _address;              // the page the window has, or the one that failed
     WKNavigation* _recoveryPage;  // the navigation of the recovery page on show, if any
     NSUInteger _retryGeneration;  // a scheduled retry runs only while this is unchanged
@@ -89,7 +89,7 @@ std::string host_of(NSURL* address) {
 
 - (void)watchNetworkPath {
     _monitor = nw_path_monitor_create();
-    __weak ToolkitLoadRecovery* weakSelf = self;
+    __weak ToolkitWebViewRecovery* weakSelf = self;
     nw_path_monitor_set_update_handler(_monitor, ^(nw_path_t path) {
       [weakSelf networkPathChanged:nw_path_get_status(path)];
     });
@@ -105,15 +105,15 @@ std::string host_of(NSURL* address) {
     }
     if (status != nw_path_status_satisfied || !_retryPending) return;
     // Each change moves the early retry on, so a network that flaps is waited out.
-    const auto now = toolkit::backend::PageRecovery::Clock::now();
+    const auto now = toolkit::backend::RecoverySchedule::Clock::now();
     const auto early = _recovery.network_changed(now);
     const NSUInteger generation = ++_earlyGeneration;
     if (!early) return;
     const auto delay = std::chrono::ceil<std::chrono::milliseconds>(*early - now);
-    __weak ToolkitLoadRecovery* weakSelf = self;
+    __weak ToolkitWebViewRecovery* weakSelf = self;
     dispatch_after(dispatch_time(DISPATCH_TIME_NOW, static_cast<int64_t>(delay.count()) * NSEC_PER_MSEC),
                    dispatch_get_main_queue(), ^{
-                     ToolkitLoadRecovery* recovery = weakSelf;
+                     ToolkitWebViewRecovery* recovery = weakSelf;
                      if (recovery != nil) [recovery retryEarlyIfStill:generation];
                    });
 }
@@ -152,13 +152,13 @@ std::string host_of(NSURL* address) {
 }
 
 - (BOOL)navigationFailed:(NSError*)error {
-    const auto page = toolkit::backend::recovery_page_for(classify(error));
+    const auto page = toolkit::backend::recovery_kind_for(classify(error));
     if (!page) return NO;
     NSURL* failed = error.userInfo[NSURLErrorFailingURLErrorKey];
     if (failed != nil) _address = failed;
     if (_address == nil) return NO;
     [self show:*page];
-    [self retryAfter:_recovery.load_failed(toolkit::backend::PageRecovery::Clock::now())];
+    [self retryAfter:_recovery.load_failed(toolkit::backend::RecoverySchedule::Clock::now())];
     return YES;
 }
 
@@ -174,8 +174,8 @@ std::string host_of(NSURL* address) {
     [self cancelRetry];
     WKWebView* view = _view;
     if (view == nil) return;
-    if (_recovery.web_process_ended(toolkit::backend::PageRecovery::Clock::now()) ==
-        toolkit::backend::PageRecovery::AfterCrash::reload) {
+    if (_recovery.web_process_ended(toolkit::backend::RecoverySchedule::Clock::now()) ==
+        toolkit::backend::RecoverySchedule::AfterCrash::reload) {
         // A reload of the recovery page would load that page again, and before the first commit there is
         // nothing to reload: then the address the page stands for is loaded.
         if (_committed && _recoveryPage == nil) {
@@ -186,13 +186,13 @@ std::string host_of(NSURL* address) {
         return;
     }
     if (view.URL != nil && _recoveryPage == nil) _address = view.URL;
-    if (_address != nil) [self show:toolkit::backend::RecoveryPage::crashed];
+    if (_address != nil) [self show:toolkit::backend::RecoveryKind::crashed];
 }
 
 // At the failed address as its base, so that the view's address stays the failed one.
-- (void)show:(toolkit::backend::RecoveryPage)page {
+- (void)show:(toolkit::backend::RecoveryKind)page {
     WKWebView* view = _view;
-    const std::string html = toolkit::backend::fill_recovery_page(_template, page, host_of(_address));
+    const std::string html = toolkit::backend::fill_recovery_document(_template, page, host_of(_address));
     NSString* text = toolkit::cocoa::to_ns_string(html);
     if (view == nil || text == nil) return;
     _recoveryPage = [view loadHTMLString:text baseURL:_address];
@@ -202,10 +202,10 @@ std::string host_of(NSURL* address) {
     [self cancelRetry];
     _retryPending = YES;
     const NSUInteger generation = _retryGeneration;
-    __weak ToolkitLoadRecovery* weakSelf = self;
+    __weak ToolkitWebViewRecovery* weakSelf = self;
     dispatch_after(dispatch_time(DISPATCH_TIME_NOW, static_cast<int64_t>(delay.count()) * NSEC_PER_MSEC),
                    dispatch_get_main_queue(), ^{
-                     ToolkitLoadRecovery* recovery = weakSelf;
+                     ToolkitWebViewRecovery* recovery = weakSelf;
                      if (recovery != nil) [recovery retryIfStill:generation];
                    });
 }

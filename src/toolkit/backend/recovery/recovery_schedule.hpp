@@ -9,7 +9,7 @@
 
 namespace toolkit::backend {
 
-class PageRecovery {
+class RecoverySchedule {
 public:
     using Clock = std::chrono::steady_clock;
 

@@ -1,5 +1,5 @@
 #pragma once
-// Recovery of one web view's page on macOS (see page_recovery.hpp for the rules): a failed
+// Recovery of one web view's page on macOS (see recovery_schedule.hpp for the rules): a failed
 // main-frame navigation that could not reach its server is answered with the window's recovery page at the
 // failed address and tried again by itself, after a growing delay or at once when the system's network path
 // changes; a web content process that ends is followed by a reload of the page it had, or, when it ends again
@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-@interface ToolkitLoadRecovery : NSObject
+@interface ToolkitWebViewRecovery : NSObject
 // `address` is the window's first address; `quitting` is true once the application is ending, when the
 // end of a web content process is no crash.
 - (instancetype)initWithWebView:(WKWebView*)view
