@@ -44,19 +44,29 @@ void PageCloseRequest::ask() {
     // later (tryCloseTimeoutDelay in its WebPageProxy.cpp): a web process that is busy, or merely not
     // scheduled on a loaded machine, loses the page's question. An empty script first waits, without such a
     // clock, until the page's web process is free to answer; a page that never is gets PAGE_ANSWER_LIMIT.
-    cancellable_ = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
-    webkit_web_view_evaluate_javascript(view_, "0", -1, nullptr, nullptr, cancellable_.get(), on_page_ready,
-                                        this);
+    check_page(on_page_ready);
 }
 
-void PageCloseRequest::on_page_ready(GObject* view, GAsyncResult* result, gpointer self) {
+void PageCloseRequest::check_page(GAsyncReadyCallback answered) {
+    cancellable_ = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
+    webkit_web_view_evaluate_javascript(view_, "0", -1, nullptr, nullptr, cancellable_.get(), answered, this);
+}
+
+PageCloseRequest* PageCloseRequest::page_checked(GObject* view, GAsyncResult* result, gpointer self) {
     g_autoptr(GError) error = nullptr;
     g_autoptr(JSCValue) value =
         webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
     // Cancelled: the request was released, and `self` may be gone.
-    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
-    auto& request = *static_cast<PageCloseRequest*>(self);
-    request.cancellable_.reset();
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return nullptr;
+    auto* request = static_cast<PageCloseRequest*>(self);
+    request->cancellable_.reset();
+    return request;
+}
+
+void PageCloseRequest::on_page_ready(GObject* view, GAsyncResult* result, gpointer self) {
+    auto* checked = page_checked(view, result, self);
+    if (checked == nullptr) return;
+    auto& request = *checked;
     // Also after a script error or a web process that is gone: WebKit then closes at once.
     // The answer comes later: "close" when the page agrees, a script dialog when it asks to stay.
     if (request.asking_) webkit_web_view_try_close(request.view_);
@@ -66,18 +76,13 @@ void PageCloseRequest::on_page_ready(GObject* view, GAsyncResult* result, gpoint
 // after the close request runs in the web process after the page's beforeunload, so when its answer is back,
 // any question the page asks has already arrived as a script dialog.
 void PageCloseRequest::confirm_close() {
-    cancellable_ = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
-    webkit_web_view_evaluate_javascript(view_, "0", -1, nullptr, nullptr, cancellable_.get(),
-                                        on_close_confirmed, this);
+    check_page(on_close_confirmed);
 }
 
 void PageCloseRequest::on_close_confirmed(GObject* view, GAsyncResult* result, gpointer self) {
-    g_autoptr(GError) error = nullptr;
-    g_autoptr(JSCValue) value =
-        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
-    auto& request = *static_cast<PageCloseRequest*>(self);
-    request.cancellable_.reset();
+    auto* checked = page_checked(view, result, self);
+    if (checked == nullptr) return;
+    auto& request = *checked;
     // A script error or a web process that is gone leaves no page to lose.
     if (!request.asking_ || request.script_dialog_ != nullptr) return;
     request.stop_timer();

@@ -35,6 +35,10 @@ public:
     void release();
 
 private:
+    // An empty script in the page, answered once its web process is free: `answered` gets its result.
+    void check_page(GAsyncReadyCallback answered);
+    // The request whose check answered, or nullptr when the check was cancelled (the request may be gone).
+    static PageCloseRequest* page_checked(GObject* view, GAsyncResult* result, gpointer self);
     static void on_page_ready(GObject* view, GAsyncResult* result, gpointer self);
     static void on_close(WebKitWebView* view, gpointer self);
     static gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
