@@ -47,9 +47,8 @@ void ClipboardReads::on_user_input(WebKitUserContentManager*, WebKitJavascriptRe
     self.last_input_document_.reset();
     JSCValue* value = webkit_javascript_result_get_js_value(message);
     if (!jsc_value_is_string(value)) return;
-    gchar* text = jsc_value_to_string(value);
+    g_autofree gchar* text = jsc_value_to_string(value);
     if (auto document = url::parse(text)) self.last_input_document_ = std::move(*document);
-    g_free(text);
 }
 
 gboolean ClipboardReads::on_permission_request(WebKitWebView*, WebKitPermissionRequest* request,

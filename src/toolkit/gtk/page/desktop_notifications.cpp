@@ -59,28 +59,21 @@ gboolean DesktopNotifications::on_show(WebKitWebView*, WebKitNotification* notif
 void DesktopNotifications::on_bus(GObject*, GAsyncResult* result, gpointer data) {
     const Call call = *static_cast<Call*>(data);
     delete static_cast<Call*>(data);
-    GError* error = nullptr;
-    GDBusConnection* connection = g_bus_get_finish(result, &error);
-    if (connection == nullptr) {
-        const bool gone = cancelled(error);
-        g_error_free(error);
-        if (gone) return;
+    g_autoptr(GError) error = nullptr;
+    auto connection = GObjectPtr<GDBusConnection>::adopt(g_bus_get_finish(result, &error));
+    if (!connection) {
+        if (cancelled(error)) return;
         // No session bus: the page learns that its notification is gone.
-        if (Shown* shown = call.self->by_key(call.key)) {
-            auto notification = GObjectPtr<WebKitNotification>::retain(shown->notification.get());
-            call.self->forget(call.key);
-            webkit_notification_close(notification.get());
-        }
+        call.self->withdraw(call.key);
         return;
     }
     auto& self = *call.self;
+    // A second answer is the same shared connection, asked for twice, and is dropped.
     if (!self.bus_) {
-        self.bus_ = GObjectPtr<GDBusConnection>::adopt(connection);
+        self.bus_ = std::move(connection);
         self.subscription_ = g_dbus_connection_signal_subscribe(
-            connection, service_name, service_interface, nullptr, service_path, nullptr,
+            self.bus_.get(), service_name, service_interface, nullptr, service_path, nullptr,
             G_DBUS_SIGNAL_FLAGS_NONE, on_service_signal, &self, nullptr);
-    } else {
-        g_object_unref(connection);  // the same shared connection, asked for twice
     }
     self.notify(self.bus_.get(), call.key);
 }
@@ -112,23 +105,16 @@ void DesktopNotifications::notify(GDBusConnection* connection, guint64 key) {
 void DesktopNotifications::on_notified(GObject* source, GAsyncResult* result, gpointer data) {
     const Call call = *static_cast<Call*>(data);
     delete static_cast<Call*>(data);
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(GVariant) reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
     if (reply == nullptr) {
-        const bool gone = cancelled(error);
-        g_error_free(error);
-        if (gone) return;
+        if (cancelled(error)) return;
         // No notification service, or one that refused: as if the desktop had closed it at once.
-        if (Shown* shown = call.self->by_key(call.key)) {
-            auto notification = GObjectPtr<WebKitNotification>::retain(shown->notification.get());
-            call.self->forget(call.key);
-            webkit_notification_close(notification.get());
-        }
+        call.self->withdraw(call.key);
         return;
     }
     guint32 desktop_id = 0;
     g_variant_get(reply, "(u)", &desktop_id);
-    g_variant_unref(reply);
     Shown* shown = call.self->by_key(call.key);
     if (shown == nullptr) {
         call.self->close_on_desktop(
@@ -188,10 +174,15 @@ void DesktopNotifications::invoked(guint32 desktop_id) {
 }
 
 void DesktopNotifications::closed_on_desktop(guint32 desktop_id) {
-    Shown* shown = by_desktop_id(desktop_id);
+    if (Shown* shown = by_desktop_id(desktop_id))
+        withdraw(webkit_notification_get_id(shown->notification.get()));
+}
+
+void DesktopNotifications::withdraw(guint64 key) {
+    Shown* shown = by_key(key);
     if (shown == nullptr) return;
     auto notification = GObjectPtr<WebKitNotification>::retain(shown->notification.get());
-    forget(webkit_notification_get_id(notification.get()));  // first: the page's close below is not sent back
+    forget(key);  // first: the page's close below is not sent back
     webkit_notification_close(notification.get());
 }
 

@@ -48,6 +48,8 @@ private:
     void close_on_desktop(guint32 desktop_id);
     void invoked(guint32 desktop_id);
     void closed_on_desktop(guint32 desktop_id);
+    // The page learns that its notification is gone, as when the desktop closed it.
+    void withdraw(guint64 key);
     Shown* by_key(guint64 key);
     Shown* by_desktop_id(guint32 desktop_id);
     void forget(guint64 key);
