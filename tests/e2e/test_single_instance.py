@@ -78,10 +78,10 @@ class SingleInstanceTest(ShellTestCase):
         subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]}, check=True,
                        timeout=30, capture_output=True)
 
-    def used_page(self, server, body, bus):
+    def used_page(self, server, body, env):
         """The first launch, showing `body`, clicked as a user starting to work in it."""
         server.add("/", body)
-        first = self.launch(server.url("/"), env=bus.env(), name="first")
+        first = self.launch(server.url("/"), env=env, name="first")
         main_window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
         server.wait_report({"ready": True}, EVENT_TIMEOUT)
         # Not at the middle: that is where the pointer of a new display already is, and a --sync move there
@@ -91,17 +91,18 @@ class SingleInstanceTest(ShellTestCase):
         server.wait_report({"clicked": True}, EVENT_TIMEOUT)
         return first, main_window
 
-    def test_a_launch_while_the_first_quits_starts_once_it_has_gone(self):
-        bus = self.session_bus()
+    def launch_while_the_first_quits(self, bus):
+        """A second launch made while the first waits on a stuck page before it quits; `bus` or None."""
+        env = bus.env() if bus else None
         server = self.server()
         gate = Gate()
         server.add("/second", page(body="second launch"), gate=gate)
-        first, main_window = self.used_page(server, STUCK_ON_LEAVING_PAGE, bus)
+        first, main_window = self.used_page(server, STUCK_ON_LEAVING_PAGE, env)
         self.windows.request_close(main_window.id)
         server.wait_request("/leaving", EVENT_TIMEOUT)
         self.assertTrue(first.running(), "the first is still quitting")
 
-        second = self.launch(server.url("/second"), env=bus.env(), name="second")
+        second = self.launch(server.url("/second"), env=env, name="second")
         self.assertEqual(first.wait_exit(QUIT_TIMEOUT), 0)
         self.assertTrue(second.running(), "the second launch waited for the first to go")
         self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, pid=second.pid, **SPLASH)
@@ -111,18 +112,27 @@ class SingleInstanceTest(ShellTestCase):
         wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
         self.assertEqual(second.diagnostics(), [])
 
-        # It now answers later launches itself.
-        third = self.launch(server.url("/second"), env=bus.env(), name="third")
+        # It now holds the website data itself.
+        third = self.launch(server.url("/second"), env=env, name="third")
         self.assertEqual(third.wait_exit(EVENT_TIMEOUT), 0)
-        self.assertEqual(third.diagnostics(), [])
+        if bus:
+            self.assertEqual(third.diagnostics(), [])
+        else:
+            self.assertEqual([line.startswith(ALREADY_RUNNING + ", ") for line in third.diagnostics()], [True])
         self.assertEqual(len(server.requests_for("/second")), 1, "the third launch loads nothing")
         self.assert_alone(second)
+
+    def test_a_launch_while_the_first_quits_starts_once_it_has_gone(self):
+        self.launch_while_the_first_quits(self.session_bus())
+
+    def test_without_a_session_bus_a_launch_while_the_first_quits_still_starts_once_it_has_gone(self):
+        self.launch_while_the_first_quits(None)
 
     def test_a_launch_while_the_user_is_asked_to_leave_ends_in_the_first_when_they_stay(self):
         bus = self.session_bus()
         server = self.server()
         server.add("/second", page(body="second launch"))
-        first, main_window = self.used_page(server, UNSAVED_PAGE, bus)
+        first, main_window = self.used_page(server, UNSAVED_PAGE, bus.env())
         self.windows.request_close(main_window.id)
         dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
         second = self.launch(server.url("/second"), env=bus.env(), name="second")

@@ -44,6 +44,9 @@ X11_ONLY = {
     "test_window_state/UnderWindowManagerTest": "runs under openbox",
     "test_single_instance/SingleInstanceTest.test_a_launch_while_the_first_quits_starts_once_it_has_gone":
         "clicks with xdotool (XTest)",
+    "test_single_instance/SingleInstanceTest."
+    "test_without_a_session_bus_a_launch_while_the_first_quits_still_starts_once_it_has_gone":
+        "clicks with xdotool (XTest)",
     "test_single_instance/SingleInstanceTest.test_a_launch_while_the_user_is_asked_to_leave_ends_in_the_first_when_they_stay":
         "focuses the dialog and presses keys with xdotool (XTest)",
 }

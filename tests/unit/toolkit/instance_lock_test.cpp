@@ -112,6 +112,32 @@ TEST_F(InstanceLockTest, HeldElsewhereNamesTheHolderAndTheSameFile) {
     EXPECT_EQ(std::get<InstanceLock>(mine.outcome).identity(), held->identity);
 }
 
+// What another process learns of a holder that marks itself quitting, and takes it back (a page kept it).
+TEST_F(InstanceLockTest, AQuittingHolderIsStillHeldAndSaysSo) {
+    auto attempt = try_instance_lock(folder_);
+    auto* lock = std::get_if<InstanceLock>(&attempt.outcome);
+    ASSERT_NE(lock, nullptr);
+    for (const bool quitting : {true, false, true}) {
+        ASSERT_TRUE(lock->mark_quitting(quitting));
+        int result[2];
+        ASSERT_EQ(pipe(result), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            const auto seen = try_instance_lock(folder_);
+            const auto* held = std::get_if<HeldElsewhere>(&seen.outcome);
+            const char outcome = held == nullptr ? '?' : held->quitting ? 'Q' : 'H';
+            (void)!write(result[1], &outcome, 1);
+            _exit(0);
+        }
+        close(result[1]);
+        char outcome = '-';
+        (void)!read(result[0], &outcome, 1);
+        close(result[0]);
+        waitpid(child, nullptr, 0);
+        EXPECT_EQ(outcome, quitting ? 'Q' : 'H') << "quitting " << quitting;
+    }
+}
+
 TEST_F(InstanceLockTest, AKilledHolderLeavesNoLockBehind) {
     for (const int sig : {SIGKILL, SIGABRT, SIGSEGV}) {
         const pid_t holder = holding_child();

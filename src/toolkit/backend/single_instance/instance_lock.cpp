@@ -78,6 +78,17 @@ InstanceLock::~InstanceLock() {
     if (descriptor_ >= 0) ::close(descriptor_);
 }
 
+// A quitting holder keeps a read lock in place of its write lock: a later launch's write lock is refused
+// all the same, and its probe reports which of the two it met.
+bool InstanceLock::mark_quitting(bool quitting) noexcept {
+    struct flock lock = whole_file(quitting ? F_RDLCK : F_WRLCK);
+    int result = 0;
+    do {
+        result = ::fcntl(descriptor_, F_SETLK, &lock);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
 InstanceLockAttempt try_instance_lock(const std::string& folder) {
     int error = 0;
     if (!make_folders(folder, error))
@@ -105,11 +116,13 @@ InstanceLockAttempt try_instance_lock(const std::string& folder) {
         }
         struct flock probe = whole_file(F_WRLCK);
         std::optional<pid_t> holder;
-        if (::fcntl(descriptor, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK && probe.l_pid > 0) {
-            holder = probe.l_pid;
+        bool quitting = false;
+        if (::fcntl(descriptor, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
+            if (probe.l_pid > 0) holder = probe.l_pid;
+            quitting = probe.l_type == F_RDLCK;
         }
         ::close(descriptor);
-        return {HeldElsewhere{holder, std::move(identity)}};
+        return {HeldElsewhere{.holder = holder, .identity = std::move(identity), .quitting = quitting}};
     }
     return {InstanceLock(descriptor, std::move(identity))};
 }

@@ -27,6 +27,11 @@ public:
     // Names the locked file, the same for every path that reaches it: a D-Bus name element ("d…_i…").
     const std::string& identity() const noexcept { return identity_; }
 
+    // Tells later launches, through the lock itself, whether this process is quitting: they then wait for
+    // it to end, with or without a bus to ask. The lock is swapped in one step and is never free between.
+    // False when the system refused the swap; the lock is then as it was.
+    bool mark_quitting(bool quitting) noexcept;
+
 private:
     friend InstanceLockAttempt try_instance_lock(const std::string& folder);
     InstanceLock(int descriptor, std::string identity) noexcept;
@@ -39,6 +44,7 @@ private:
 struct HeldElsewhere {
     std::optional<pid_t> holder;  // as the system reports it; none when it does not
     std::string identity;         // the locked file's identity, as InstanceLock::identity gives it
+    bool quitting = false;        // the holder has marked itself quitting (InstanceLock::mark_quitting)
 };
 
 // The lock could not be tried at all (the folder cannot be made, the file cannot be opened).

@@ -99,6 +99,11 @@ void GtkApp::window_kept_open() {
     set_quitting(false);
 }
 
+void GtkApp::set_quitting(bool quitting) {
+    AppBackend::set_quitting(quitting);
+    mark_instance_quitting(quitting);
+}
+
 void GtkApp::quit() {
     if (quitting()) return;
     set_quitting(true);

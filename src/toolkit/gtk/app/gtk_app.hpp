@@ -67,6 +67,9 @@ private:
     [[noreturn]] void run_impl() override;
 
     void appearance_changed(Appearance now);
+    // Hides AppBackend's: every change of the quitting state is also shown to later launches (see
+    // mark_instance_quitting).
+    void set_quitting(bool quitting);
     void close_windows_for_quit();
     // Ends the event loop; the process then exits (see run_impl). Posting is refused from now on.
     void end_event_loop();

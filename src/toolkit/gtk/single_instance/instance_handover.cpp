@@ -183,6 +183,11 @@ void set_instance_presenter(std::function<bool(const std::string& activation_tok
     if (auto& first = first_instance()) first->presenter = std::move(presenter);
 }
 
+void mark_instance_quitting(bool quitting) {
+    // A failed swap leaves a later launch to ask over the bus, which also learns of the quit.
+    if (auto& first = first_instance()) (void)first->lock.mark_quitting(quitting);
+}
+
 }  // namespace toolkit::gtk
 
 namespace toolkit {
@@ -205,17 +210,22 @@ InstanceClaim gtk::claim_instance(const Context& context) {
             return {};
         }
         const auto& held = std::get<backend::HeldElsewhere>(attempt.outcome);
-        auto answer = gtk::ask_first_to_present(context.application_id, held.identity);
-        if (answer.answer == gtk::Answer::presented) return {false, {}, std::nullopt, std::nullopt};
-        if (answer.answer == gtk::Answer::failed)
-            return {false, fail(std::move(answer.error)), std::nullopt, std::nullopt};
-        if (answer.answer == gtk::Answer::gone) {
-            // The bus and the kernel see a process end each in its own time, so the lock may go a moment
-            // later; or the holder has only just started, and owns its name a moment later. Asked once more.
-            if (asked_after_gone) return {false, fail(std::move(answer.error)), std::nullopt, std::nullopt};
-            asked_after_gone = true;
-            attempt = backend::wait_for_instance_lock(*folder, gtk::ask_again_after);
-            continue;
+        // A first that says through its lock that it quits is not asked: that needs no bus.
+        if (!held.quitting) {
+            auto answer = gtk::ask_first_to_present(context.application_id, held.identity);
+            if (answer.answer == gtk::Answer::presented) return {false, {}, std::nullopt, std::nullopt};
+            if (answer.answer == gtk::Answer::failed)
+                return {false, fail(std::move(answer.error)), std::nullopt, std::nullopt};
+            if (answer.answer == gtk::Answer::gone) {
+                // The bus and the kernel see a process end each in its own time, so the lock may go a moment
+                // later; or the holder has only just started, and owns its name a moment later. Asked once
+                // more.
+                if (asked_after_gone)
+                    return {false, fail(std::move(answer.error)), std::nullopt, std::nullopt};
+                asked_after_gone = true;
+                attempt = backend::wait_for_instance_lock(*folder, gtk::ask_again_after);
+                continue;
+            }
         }
         // Quitting: the lock comes free once the first has ended.
         const auto now = std::chrono::steady_clock::now();

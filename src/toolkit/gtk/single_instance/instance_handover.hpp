@@ -19,4 +19,8 @@ InstanceClaim claim_instance(const Context& context);
 // Until one is set, requests are answered and do nothing.
 void set_instance_presenter(std::function<bool(const std::string& activation_token)> presenter);
 
+// Main thread, whenever this process starts or stops quitting. Later launches learn it from the lock and
+// wait for this process to end, a launch without a session bus too.
+void mark_instance_quitting(bool quitting);
+
 }  // namespace toolkit::gtk
