@@ -30,7 +30,9 @@ public:
 
     void disconnect() noexcept {
         if (instance_ == nullptr) return;
-        if (id_ != 0) g_signal_handler_disconnect(instance_, id_);
+        // A destroyed widget has already dropped its handlers, this one included.
+        if (id_ != 0 && g_signal_handler_is_connected(instance_, id_))
+            g_signal_handler_disconnect(instance_, id_);
         id_ = 0;
         g_object_unref(std::exchange(instance_, nullptr));
     }
