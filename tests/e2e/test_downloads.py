@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness.accessibility import read_tree, wait_node  # noqa: E402
 from harness.case import ShellTestCase, main  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
-from harness.server import Gate  # noqa: E402
+from harness.server import CHUNK, Gate  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
 from test_persistence import local_storage_on_disk  # noqa: E402
 from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
@@ -150,6 +150,13 @@ class DownloadsTest(ShellTestCase):
     def click_button(self, name):
         self.click_point(*self.wait_widget("push button", name).centre())
 
+    def wait_row_status(self, name, status):
+        """Wait until the strip's row of `name` says `status` (a row's labels are its name, then its state)."""
+        def row_status():
+            labels = [w.name for w in self.widgets() if w.role == "label"]
+            return labels[labels.index(name) + 1] if name in labels[:-1] else None
+        wait_for(lambda: row_status() == status, EVENT_TIMEOUT, lambda: f"{name} to be {status} ({row_status()})")
+
     def wait_saved(self, name):
         """Wait until the strip says `name` is saved and offers its two actions."""
         self.wait_widget("label", name)
@@ -230,6 +237,23 @@ class DownloadsTest(ShellTestCase):
                 self.click_link()
                 self.wait_saved(name)
                 self.assertEqual(listing(folder)[name], self.MEGABYTE)
+
+    def test_a_chunked_body_cut_inside_a_chunk_fails_and_leaves_no_file(self):
+        folder = os.path.join(self.home, "Downloads")
+        self.start(link_page(NEXT))
+        # 18 whole chunks as sent: the size line, the data and its line end.
+        chunks = 18 * (len(b"%x\r\n" % CHUNK) + CHUNK + 2)
+        for number, (case, cut_at) in enumerate((("in a chunk's data", chunks + 5000),
+                                                 ("in a chunk's size line", chunks + 2))):
+            for variant, options in self.NO_LENGTH_BODIES:
+                with self.subTest(case, body=variant):
+                    name = f"cut{number}-{variant.replace(' ', '-')}.bin"
+                    self.server_.add(NEXT, self.MEGABYTE, content_type="application/octet-stream",
+                                     headers=(attachment(name),), cut_at=cut_at, **options)
+                    self.click_link()
+                    self.wait_row_status(name, "Failed")
+                    self.assertNotIn(name, listing(folder))
+        self.assertEqual([name for name in listing(folder) if name.startswith(".")], [], "no partial file is left")
 
     def start_held_download(self, gate=None, script=""):
         """A clicked download whose first part has arrived and whose rest waits for `gate` (forever without

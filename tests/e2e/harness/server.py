@@ -57,6 +57,10 @@ class Gate:
         return self._event.is_set()
 
 
+# The size of each chunk of a chunked body (the last one may be shorter).
+CHUNK = 16384
+
+
 @dataclass
 class Route:
     body: bytes
@@ -70,6 +74,7 @@ class Route:
     hold: bool = False     # with head: nothing more is sent until the client closes the connection
     chunked: bool = False  # sent with Transfer-Encoding: chunked and no length (head and body as one)
     gzip: bool = False     # head and body are one gzip stream, announced with Content-Encoding: gzip
+    cut_at: int = None     # chunked: the connection closes after this many bytes of the body as sent
 
 
 def _matches(data, expected):
@@ -276,10 +281,12 @@ class TestServer:
                 for name, value in headers:
                     self.send_header(name, value)
                 self.end_headers()
-                for at in range(0, len(data), 16384):
-                    piece = data[at:at + 16384]
-                    self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
-                self.wfile.write(b"0\r\n\r\n")
+                sent = b"".join(b"%x\r\n%s\r\n" % (len(data[at:at + CHUNK]), data[at:at + CHUNK])
+                                for at in range(0, len(data), CHUNK)) + b"0\r\n\r\n"
+                self.wfile.write(sent if route.cut_at is None else sent[:route.cut_at])
+                if route.cut_at is not None:
+                    self.wfile.flush()
+                    self.close_connection = True
 
             do_GET = do_POST = do_OPTIONS = do_HEAD = _handle
 
