@@ -92,12 +92,13 @@ void FakeWindow::drop_callbacks() {
     description_.on_clipboard_read = nullptr;
 }
 
-Result<> FakeWindow::show_impl() {
+Result<> FakeWindow::show_impl(std::function<void()> on_screen) {
     auto app = this->app();
     app->record("show " + description_.label);
     if (auto fault = app->window_fault(description_.label, WindowOperation::show))
         return fail(fault->description);
     visible_ = true;
+    on_screen();
     return {};
 }
 
