@@ -11,7 +11,6 @@ from dataclasses import dataclass
 
 from Xlib import X, Xatom, Xutil, error
 from Xlib import display as xdisplay
-from Xlib.ext import shape
 from Xlib.protocol import event
 
 from .waiting import wait_for
@@ -32,7 +31,7 @@ class WindowInfo:
     width: int
     height: int
     depth: int            # 32 for an RGBA visual
-    viewable: bool        # mapped (and so are its ancestors), and not held out of sight (see _out_of_sight)
+    viewable: bool        # mapped (and so are its ancestors), and not held out of sight (Windows._out_of_sight)
     decorated: bool       # False when _MOTIF_WM_HINTS asks for no decorations
     min_size: tuple       # (width, height) from WM_NORMAL_HINTS, or None
     max_size: tuple
@@ -90,12 +89,10 @@ class Windows:
         return None if reply is None else reply.value
 
     def _out_of_sight(self, window):
-        """A mapped window that shows nothing: at opacity 0, or shaped to nothing (how the shell holds main
-        while its page draws its first frame)."""
+        """A mapped window that says it shows nothing: at opacity 0 (_NET_WM_WINDOW_OPACITY), as the shell
+        holds main while its page draws its first frame."""
         opacity = self._property(window, self._net_wm_opacity, Xatom.CARDINAL)
-        if opacity is not None and len(opacity) and opacity[0] == 0:
-            return True
-        return not window.shape_get_rectangles(shape.SK.Bounding).rectangles
+        return opacity is not None and len(opacity) > 0 and opacity[0] == 0
 
     def _read(self, window):
         attributes = window.get_attributes()

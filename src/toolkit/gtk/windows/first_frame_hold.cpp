@@ -16,7 +16,8 @@ constexpr const char* owner_key = "toolkit-first-frame-hold";
 // Resolves in the page's second rendering update while it is visible (a hidden page runs none): WebKit runs
 // it once the first one's frame is composited, and that frame reaches the view right after.
 constexpr const char* rendering_update =
-    "const frame = () => new Promise(resolve => requestAnimationFrame(() => resolve())); await frame(); await frame();";
+    "const frame = () => new Promise(resolve => requestAnimationFrame(() => resolve())); await frame(); "
+    "await frame();";
 
 // Set directly on the X window: a shape GDK knew of would also stop GTK from drawing the window, and WebKit's
 // frame is only counted once the view has drawn it.
@@ -35,8 +36,8 @@ void shape_to_nothing(GdkWindow* native, int kind, bool nothing) {
 void set_opacity_zero(GdkWindow* native, bool zero) {
     Display* display = GDK_WINDOW_XDISPLAY(native);
     const ::Window window = GDK_WINDOW_XID(native);
-    const Atom opacity = gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(native),
-                                                                "_NET_WM_WINDOW_OPACITY");
+    const Atom opacity =
+        gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(native), "_NET_WM_WINDOW_OPACITY");
     if (zero) {
         const unsigned long none = 0;
         XChangeProperty(display, window, opacity, XA_CARDINAL, 32, PropModeReplace,
@@ -67,9 +68,10 @@ void FirstFrameHold::start(std::function<void()> drawn) {
     drawn_ = std::move(drawn);
     composited_ = gdk_screen_is_composited(gtk_widget_get_screen(GTK_WIDGET(window_))) != FALSE;
     shape_to_nothing(native, ShapeInput, true);
-    if (composited_) {
-        set_opacity_zero(native, true);
-    } else {
+    // Also without a compositing manager: it says to anyone looking that the window shows nothing, and one
+    // that starts meanwhile draws nothing of it either.
+    set_opacity_zero(native, true);
+    if (!composited_) {
         shape_to_nothing(native, ShapeBounding, true);
         // The X server keeps nothing of a window's hidden parts: when the shape goes, whatever it exposes
         // (also later, when a window manager's frame follows the new shape) is left as it was on screen
@@ -151,9 +153,8 @@ void FirstFrameHold::finish() {
     release();
     if (GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_))) {
         Display* display = GDK_WINDOW_XDISPLAY(native);
-        if (composited_) {
-            set_opacity_zero(native, false);
-        } else {
+        set_opacity_zero(native, false);
+        if (!composited_) {
             // Drawn again at once, not at the server's exposure: where no window manager frames the window,
             // its pixels are on screen from here.
             shape_to_nothing(native, ShapeBounding, false);

@@ -104,10 +104,10 @@ private:
     std::unique_ptr<DesktopNotifications> notifications_;
     std::unique_ptr<ClipboardReads> clipboard_reads_;
     std::unique_ptr<PageCloseRequest> close_request_;
-    std::unique_ptr<UncompositedShape> shape_;  // only for a transparent window
-    std::unique_ptr<FirstFrameHold> first_frame_;  // for a window created hidden, until it is first shown
+    std::unique_ptr<UncompositedShape> shape_;      // only for a transparent window
+    std::unique_ptr<FirstFrameHold> first_frame_;   // for a window created hidden, until it is first shown
     std::vector<std::function<void()>> on_screen_;  // what waits for the first frame to be drawn
-    bool shown_ = false;                             // put on screen at least once
+    bool shown_ = false;                            // put on screen at least once
     SignalConnection delete_event_;
     SignalConnection destroy_;
     SignalConnection size_allocate_;
