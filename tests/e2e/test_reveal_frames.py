@@ -67,7 +67,7 @@ class RevealFramesTest(ShellTestCase):
         opened = time.monotonic()
         in_a_row = 0
         while in_a_row < SETTLED:
-            if time.monotonic() - opened > EVENT_TIMEOUT:
+            if time.monotonic() - opened > LAUNCH_TIMEOUT + EVENT_TIMEOUT:
                 self.fail(f"main's page never showed at every probe; samples: {seen}")
             current = sampler.sample()
             if not seen or seen[-1][1] != current:

@@ -9,8 +9,9 @@
 namespace toolkit::gtk {
 namespace {
 
-// Long enough for a loaded machine's first frame; a page that shows none by then is shown as it is.
-constexpr guint LONGEST_HOLD_MS = 3000;
+// A page whose process ends or stops answering is shown at once, as it is; this bound is only for one that
+// answers and still draws nothing, and is as long as the boot screen's own.
+constexpr guint LONGEST_HOLD_MS = 15000;
 constexpr const char* world = "toolkit-first-frame";
 constexpr const char* owner_key = "toolkit-first-frame-hold";
 // Resolves in the page's second rendering update while it is visible (a hidden page runs none): WebKit runs
@@ -82,6 +83,9 @@ void FirstFrameHold::start(std::function<void()> drawn) {
 
     stage_ = Stage::rendering;
     draw_ = SignalConnection(view_, "draw", G_CALLBACK(on_draw), this);
+    terminated_ = SignalConnection(view_, "web-process-terminated", G_CALLBACK(on_terminated), this);
+    responsive_ =
+        SignalConnection(view_, "notify::is-web-process-responsive", G_CALLBACK(on_responsive), this);
     after_paint_ =
         SignalConnection(gdk_window_get_frame_clock(native), "after-paint", G_CALLBACK(on_after_paint), this);
     longest_hold_ = g_timeout_add(LONGEST_HOLD_MS, on_longest_hold, this);
@@ -102,6 +106,8 @@ void FirstFrameHold::release() {
     if (longest_hold_ != 0) g_source_remove(longest_hold_);
     longest_hold_ = 0;
     draw_.disconnect();
+    terminated_.disconnect();
+    responsive_.disconnect();
     after_paint_.disconnect();
     drawn_ = nullptr;
 }
@@ -138,6 +144,16 @@ gboolean FirstFrameHold::on_draw(GtkWidget*, cairo_t*, gpointer self) {
 void FirstFrameHold::on_after_paint(GdkFrameClock*, gpointer self) {
     auto& hold = *static_cast<FirstFrameHold*>(self);
     if (hold.stage_ == Stage::drawn) hold.finish();
+}
+
+void FirstFrameHold::on_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+    static_cast<FirstFrameHold*>(self)->finish();
+}
+
+void FirstFrameHold::on_responsive(GObject* view, GParamSpec*, gpointer self) {
+    if (!webkit_web_view_get_is_web_process_responsive(WEBKIT_WEB_VIEW(view))) {
+        static_cast<FirstFrameHold*>(self)->finish();
+    }
 }
 
 gboolean FirstFrameHold::on_longest_hold(gpointer self) {

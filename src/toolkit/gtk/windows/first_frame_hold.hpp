@@ -27,8 +27,8 @@ public:
     // Whether the window can be held at all: an X11 window with the shape extension.
     static bool available(GtkWindow* window);
     // Maps the window out of sight and calls `drawn` once the view has drawn the page's first frame, the
-    // window unmapped again and given back to the window manager; or after LONGEST_HOLD if no frame comes
-    // (a web process that hangs or has gone). Once only.
+    // window then made visible; at once when the page's web process ends or stops answering, and after
+    // LONGEST_HOLD_MS at the latest. Once only.
     void start(std::function<void()> drawn);
     // Stops watching, for a window being destroyed; `drawn` is not called.
     void release();
@@ -38,6 +38,8 @@ private:
     static void on_invalidated(GdkWindow* window, cairo_region_t* region);
     static gboolean on_draw(GtkWidget* widget, cairo_t* cr, gpointer self);
     static void on_after_paint(GdkFrameClock* clock, gpointer self);
+    static void on_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
+    static void on_responsive(GObject* view, GParamSpec* property, gpointer self);
     static gboolean on_longest_hold(gpointer self);
     void finish();
 
@@ -53,6 +55,8 @@ private:
     GdkWindow* view_window_ = nullptr;  // the view's own window, while its invalidations are watched
     guint longest_hold_ = 0;
     SignalConnection draw_;
+    SignalConnection terminated_;
+    SignalConnection responsive_;
     SignalConnection after_paint_;
 };
 
