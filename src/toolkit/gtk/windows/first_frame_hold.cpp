@@ -13,6 +13,7 @@ namespace {
 // answers and still draws nothing, and is as long as the boot screen's own.
 constexpr guint LONGEST_HOLD_MS = 15000;
 constexpr const char* world = "toolkit-first-frame";
+constexpr int MOST_SCRIPT_RUNS = 3;
 constexpr const char* owner_key = "toolkit-first-frame-hold";
 // Resolves in the page's second rendering update while it is visible (a hidden page runs none): WebKit runs
 // it once the first one's frame is composited, and that frame reaches the view right after.
@@ -89,6 +90,10 @@ void FirstFrameHold::start(std::function<void()> drawn) {
     after_paint_ =
         SignalConnection(gdk_window_get_frame_clock(native), "after-paint", G_CALLBACK(on_after_paint), this);
     longest_hold_ = g_timeout_add(LONGEST_HOLD_MS, on_longest_hold, this);
+    run_script();
+}
+
+void FirstFrameHold::run_script() {
     script_ = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
     webkit_web_view_call_async_javascript_function(view_, rendering_update, -1, nullptr, world, nullptr,
                                                    script_.get(), on_rendered, this);
@@ -119,9 +124,15 @@ void FirstFrameHold::on_rendered(GObject* view, GAsyncResult* result, gpointer s
     if (error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
     auto& hold = *static_cast<FirstFrameHold*>(self);
     hold.script_.reset();
-    // A page that could not run the script (it was replaced meanwhile) gets the longest hold.
-    if (error != nullptr || hold.stage_ != Stage::rendering) return;
-    // The frame of that update reaches the view after this answer: WebKit then invalidates the view's window.
+    if (hold.stage_ != Stage::rendering) return;
+    if (error != nullptr) {
+        // The document was replaced meanwhile: the next one is asked, a few times, and then the longest hold
+        // applies.
+        if (++hold.script_runs_ < MOST_SCRIPT_RUNS) hold.run_script();
+        return;
+    }
+    // By that second update WebKit has composited the first one's frame, which reaches the view next: WebKit
+    // then invalidates the view's window.
     GdkWindow* view_window = gtk_widget_get_window(GTK_WIDGET(hold.view_));
     if (view_window == nullptr) return;
     hold.stage_ = Stage::rendered;

@@ -4,7 +4,8 @@
 // mapped out of sight instead (at opacity 0 where a compositing manager runs, else shaped to nothing; clicks
 // go through it either way), until the page has rendered while visible and the web view has drawn that frame;
 // then it is made visible where it is, with that frame. (Unmapping it would cost the frame: WebKit draws
-// again from nothing after a new map.)
+// again from nothing after a new map.) Without a compositing manager the window keeps no X background from
+// then until its background is next set, so that an exposure shows what was there until GTK draws.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -41,10 +42,12 @@ private:
     static void on_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
     static void on_responsive(GObject* view, GParamSpec* property, gpointer self);
     static gboolean on_longest_hold(gpointer self);
+    void run_script();
     void finish();
 
-    // The steps after the map, in order: the page ran a rendering update while visible, WebKit then asked
-    // for its view to be drawn (it has the frame), GTK drew the view, and that paint went to the X server.
+    // The steps after the map, in order: the page ran its second rendering update while visible, WebKit then
+    // asked for its view to be drawn (it has the frame), GTK drew the view, and that paint went to the X
+    // server.
     enum class Stage { idle, rendering, rendered, invalidated, drawn, done };
     Stage stage_ = Stage::idle;
     bool composited_ = false;  // held at opacity 0, else shaped to nothing
@@ -52,6 +55,7 @@ private:
     WebKitWebView* view_;
     std::function<void()> drawn_;
     GObjectPtr<GCancellable> script_;
+    int script_runs_ = 0;
     GdkWindow* view_window_ = nullptr;  // the view's own window, while its invalidations are watched
     guint longest_hold_ = 0;
     SignalConnection draw_;
