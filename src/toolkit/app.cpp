@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "toolkit/builder.hpp"
 #include "toolkit/window.hpp"
@@ -17,9 +18,10 @@ Result<> Window::check_alive() const {
     return fail("window \"" + backend_->label_impl() + "\" no longer exists");
 }
 
-Result<> Window::show() {
+Result<> Window::show(std::function<void()> on_screen) {
     if (auto alive = check_alive(); !alive) return alive;
-    return backend_->show_impl();
+    if (!on_screen) on_screen = [] {};
+    return backend_->show_impl(std::move(on_screen));
 }
 
 Result<> Window::focus() {

@@ -26,6 +26,7 @@ X11_ONLY = {
     "test_page_keys/PageKeysTest.test_select_all_and_copy_the_page_leaves_alone_act_once":
         "reads the clipboard with xclip",
     "test_printing": "runs under openbox and clicks with xdotool (XTest)",
+    "test_reveal_frames": "samples the screen with XGetImage as fast as the X server answers",
     "test_recovery": "serves the theme through XSETTINGS and clicks with xdotool (XTest)",
     "test_spelling": "types and opens the context menu with xdotool (XTest)",
     "test_window_icons": "reads _NET_WM_ICON, which Wayland has no counterpart of",
