@@ -34,7 +34,9 @@ INNER_COLUMNS = range(RADIUS, WIDTH - RADIUS)
 STALL_DELAY = 6.0
 # The boot window closes fifteen seconds after the windows exist; the line must be seen before.
 STALL_DEADLINE = 14.0
-SMOOTHING = 8  # how far the page's snapshot may differ from its live drawing (text smoothing)
+# How far a first frame may differ from the card (without a compositor, the pixels shown a shade off
+# until the page is drawn).
+SMOOTHING = 8
 INK = 40  # how far from the card colour a pixel must be to count as painted
 # The lockup: the mark, 140 px wide at 90:68, then an 18 px gap and the wordmark's 24 px line.
 MARK_HEIGHT = 140 * 68 / 90
@@ -125,11 +127,10 @@ class BootScreenCase(ShellTestCase):
         return Card(screenshot(self.display), window)
 
     def first_card(self, window):
-        card = wait_for(lambda: (card := self.card(window)).painted() and card,
+        # With or without a compositor, the first card shown is the page's own drawing: nothing on it
+        # changes afterwards but the stall line.
+        return wait_for(lambda: (card := self.card(window)).painted() and card,
                         LAUNCH_TIMEOUT, "the boot card to be painted")
-        # Without a compositor the card first shows as the page's own snapshot, whose text is smoothed a
-        # shade differently from the live drawing that follows at once.
-        return card if self.composited else self.settled_card(window, LAUNCH_TIMEOUT)
 
     def settled_card(self, window, timeout):
         """The first screenshot that equals the one before it: nothing on the card is moving."""
@@ -321,6 +322,18 @@ class FirstFrameUncompositedTest(FirstFrameTest):
 
 
 class LargeTextUncompositedTest(LargeTextTest):
+    composited = False
+
+
+class StallLineUncompositedTest(StallLineTest):
+    composited = False
+
+
+class ReducedMotionUncompositedTest(ReducedMotionTest):
+    composited = False
+
+
+class NoNetworkUncompositedTest(NoNetworkTest):
     composited = False
 
 
