@@ -127,10 +127,16 @@ class BootScreenCase(ShellTestCase):
         return Card(screenshot(self.display), window)
 
     def first_card(self, window):
-        # With or without a compositor, the first card shown is the page's own drawing: nothing on it
-        # changes afterwards but the stall line.
-        return wait_for(lambda: (card := self.card(window)).painted() and card,
-                        LAUNCH_TIMEOUT, "the boot card to be painted")
+        """The card as first seen painted, once checked to be the card as it stays: with or without a
+        compositor, nothing on it is drawn again differently, except the stall line as it fades in."""
+        first = wait_for(lambda: (card := self.card(window)).painted() and card,
+                         LAUNCH_TIMEOUT, "the boot card to be painted")
+        settled = self.settled_card(window, LAUNCH_TIMEOUT)
+        for y in (y for y in range(HEIGHT) if y not in STALL_ROWS):
+            for x in range(WIDTH):
+                if first.at(x, y) != settled.at(x, y):
+                    self.fail(f"at ({x}, {y}) the card first showed {first.at(x, y)}, then {settled.at(x, y)}")
+        return first
 
     def settled_card(self, window, timeout):
         """The first screenshot that equals the one before it: nothing on the card is moving."""
