@@ -87,14 +87,21 @@ cairo_rectangle_int_t peephole_of(cairo_surface_t* backdrop, int width, int heig
     return {.x = width / 2, .y = top, .width = 1, .height = rows};
 }
 
-// The backdrop's colour, a shade off: what the window paints at the peephole, and what it shows there
-// until the view draws over it.
+// The backdrop's colour, a shade off in blue: what the window paints at the peephole, and what it shows
+// there until the view draws over it.
 std::uint32_t off_by_a_shade(std::uint32_t colour) {
-    return colour ^ 1u;
+    return (colour & 0xFFu) >= 0x80u ? colour - 4u : colour + 4u;
 }
 
-// Long enough for WebKit's first frame on a loaded machine; past it, the snapshot alone is shown.
-constexpr guint kViewDrawLimitMs = 3000;
+// Within a level in each channel: the view's drawing of a flat pixel is the snapshot's.
+bool nearly(std::uint32_t colour, std::uint32_t other) {
+    for (const int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((colour >> shift) & 0xFFu);
+        const int b = static_cast<int>((other >> shift) & 0xFFu);
+        if (a - b > 1 || b - a > 1) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -115,7 +122,7 @@ void UncompositedShape::release() {
     // The snapshot's callback sees the cancellation and leaves this object alone.
     if (snapshot_) g_cancellable_cancel(snapshot_.get());
     snapshot_.reset();
-    cancel_sources();
+    cancel_view_check();
     realize_.disconnect();
     draw_.disconnect();
     view_draw_.disconnect();
@@ -198,11 +205,11 @@ void UncompositedShape::on_snapshot(GObject* view, GAsyncResult* result, gpointe
         peephole_of(shape.backdrop_.get(), gtk_widget_get_allocated_width(GTK_WIDGET(shape.view_)),
                     gtk_widget_get_allocated_height(GTK_WIDGET(shape.view_)));
     shape.peephole_colour_ = pixel_at(shape.backdrop_.get(), shape.peephole_.x, shape.peephole_.y);
-    shape.cancel_sources();
+    shape.cancel_view_check();
     // The window shows nothing yet, so its pixels cannot be read: the view's next drawing is awaited,
-    // which the peephole brings about.
-    shape.view_drawn_ = false;
-    shape.wait_limit_ = g_timeout_add(kViewDrawLimitMs, stop_waiting_for_view, &shape);
+    // which the peephole brings about. As under a compositor, the card shows once WebKit draws it.
+    // Without a pixel to read, the snapshot is shown at once.
+    shape.view_drawn_ = shape.peephole_.width == 0;
     shape.apply();
 }
 
@@ -225,13 +232,6 @@ gboolean UncompositedShape::check_view_drawn(gpointer self) {
     return G_SOURCE_REMOVE;
 }
 
-gboolean UncompositedShape::stop_waiting_for_view(gpointer self) {
-    auto& shape = *static_cast<UncompositedShape*>(self);
-    shape.wait_limit_ = 0;
-    shape.show_the_whole_page();
-    return G_SOURCE_REMOVE;
-}
-
 // The window's pixel at the peephole, read back from the screen: the shade off the backdrop that the
 // window painted there until the view has drawn the page over it.
 bool UncompositedShape::view_draws_the_page() const {
@@ -246,20 +246,18 @@ bool UncompositedShape::view_draws_the_page() const {
     const guchar* rgb = gdk_pixbuf_read_pixels(shown.get());
     const std::uint32_t colour = (std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2];
     // Anything else there is the screen before the window's first paint there.
-    return colour == (peephole_colour_ & 0xFFFFFFu);
+    return nearly(colour, peephole_colour_);
 }
 
 void UncompositedShape::show_the_whole_page() {
-    cancel_sources();
+    cancel_view_check();
     view_drawn_ = true;
     apply();
 }
 
-void UncompositedShape::cancel_sources() {
+void UncompositedShape::cancel_view_check() {
     if (view_check_ != 0) g_source_remove(view_check_);
-    if (wait_limit_ != 0) g_source_remove(wait_limit_);
     view_check_ = 0;
-    wait_limit_ = 0;
 }
 
 void UncompositedShape::apply() {

@@ -39,13 +39,12 @@ private:
     static void on_snapshot(GObject* view, GAsyncResult* result, gpointer self);
     static gboolean on_view_drawn(GtkWidget* view, cairo_t* cr, gpointer self);
     static gboolean check_view_drawn(gpointer self);
-    static gboolean stop_waiting_for_view(gpointer self);
 
     bool composited() const;
     void take_snapshot();
     bool view_draws_the_page() const;
     void show_the_whole_page();
-    void cancel_sources();
+    void cancel_view_check();
     void apply();
 
     GtkWindow* window_;
@@ -58,7 +57,6 @@ private:
     std::uint32_t peephole_colour_ = 0;  // the backdrop's ARGB there
     bool view_drawn_ = false;            // the view itself has drawn the page, at the peephole
     guint view_check_ = 0;               // an idle check of the view's drawing, once it drew
-    guint wait_limit_ = 0;               // when to stop waiting for the view and show the backdrop
     GObjectPtr<GCancellable> snapshot_;  // the snapshot under way, if any
     SignalConnection realize_;
     SignalConnection draw_;
