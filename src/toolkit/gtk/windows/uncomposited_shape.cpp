@@ -61,8 +61,8 @@ std::uint32_t pixel_at(cairo_surface_t* surface, int x, int y) {
 // Where the window shows the page until the view has drawn it: one column of the middle row (two rows
 // when the height is even), where the backdrop is opaque and its neighbours have its colour, so that the
 // view's own drawing gives it exactly (text smoothing differs only at edges). The rows are the middle
-// because GDK draws GL content, as WebKit's, through a clip turned upside down: a pixel that is not its
-// own mirror image would never be drawn.
+// ones because the view never drew a lone pixel above or below them there: GDK seems to clip WebKit's
+// GL drawing upside down, and these rows are their own mirror image.
 cairo_rectangle_int_t peephole_of(cairo_surface_t* backdrop, int width, int height) {
     const int top = (height - 1) / 2;
     const int rows = height % 2 == 0 ? 2 : 1;
@@ -82,7 +82,7 @@ cairo_rectangle_int_t peephole_of(cairo_surface_t* backdrop, int width, int heig
             if (flat(x)) return {.x = x, .y = top, .width = 1, .height = rows};
         }
     }
-    // No flat pixel: the middle one, if the page paints it; else none, and the wait runs out.
+    // No flat pixel: the middle one, if the page paints it; else none, and the snapshot shows at once.
     if (middle >> 24 != 0xFFu) return {};
     return {.x = width / 2, .y = top, .width = 1, .height = rows};
 }
@@ -225,10 +225,8 @@ gboolean UncompositedShape::on_view_drawn(GtkWidget*, cairo_t*, gpointer self) {
 
 gboolean UncompositedShape::check_view_drawn(gpointer self) {
     auto& shape = *static_cast<UncompositedShape*>(self);
-    // Still set while the view draws for the check, so that drawing asks for no further check.
-    const bool drawn = shape.view_draws_the_page();
     shape.view_check_ = 0;
-    if (drawn) shape.show_the_whole_page();
+    if (shape.view_draws_the_page()) shape.show_the_whole_page();
     return G_SOURCE_REMOVE;
 }
 

@@ -53,7 +53,7 @@ private:
     bool snapshot_failed_ = false;
     CairoSurfacePtr backdrop_;           // the page's opaque pixels, once a snapshot came back
     CairoRegionPtr painted_;             // where the backdrop has pixels
-    cairo_rectangle_int_t peephole_{};   // one pixel of painted_, shown until the view draws the page
+    cairo_rectangle_int_t peephole_{};   // a pixel or two of painted_, shown until the view draws the page
     std::uint32_t peephole_colour_ = 0;  // the backdrop's ARGB there
     bool view_drawn_ = false;            // the view itself has drawn the page, at the peephole
     guint view_check_ = 0;               // an idle check of the view's drawing, once it drew
