@@ -34,7 +34,9 @@ INNER_COLUMNS = range(RADIUS, WIDTH - RADIUS)
 STALL_DELAY = 6.0
 # The boot window closes fifteen seconds after the windows exist; the line must be seen before.
 STALL_DEADLINE = 14.0
-SMOOTHING = 8  # how far the page's snapshot may differ from its live drawing (text smoothing)
+# How far a first frame may differ from the card (without a compositor, the pixels shown a shade off
+# until the page is drawn).
+SMOOTHING = 8
 INK = 40  # how far from the card colour a pixel must be to count as painted
 # The lockup: the mark, 140 px wide at 90:68, then an 18 px gap and the wordmark's 24 px line.
 MARK_HEIGHT = 140 * 68 / 90
@@ -125,11 +127,24 @@ class BootScreenCase(ShellTestCase):
         return Card(screenshot(self.display), window)
 
     def first_card(self, window):
-        card = wait_for(lambda: (card := self.card(window)).painted() and card,
-                        LAUNCH_TIMEOUT, "the boot card to be painted")
-        # Without a compositor the card first shows as the page's own snapshot, whose text is smoothed a
-        # shade differently from the live drawing that follows at once.
-        return card if self.composited else self.settled_card(window, LAUNCH_TIMEOUT)
+        """The card as first seen painted, once checked to be the card as it stays: with or without a
+        compositor, nothing on it is drawn again differently, except the stall line as it fades in."""
+        first = wait_for(lambda: (card := self.card(window)).painted() and card,
+                         LAUNCH_TIMEOUT, "the boot card to be painted")
+        settled = self.settled_card(window, LAUNCH_TIMEOUT)
+        if not settled.painted():
+            self.skipTest("the boot window closed before the card settled")
+        self.assert_same_pixels(first, settled, [y for y in range(HEIGHT) if y not in STALL_ROWS],
+                                "the card as first shown and as it stays")
+        return first
+
+    def assert_same_pixels(self, card, other, rows, what):
+        """Both cards have the same pixels in these rows; else the first that differs is named (a
+        difflib report of 100,000 pixels would take minutes)."""
+        for y in rows:
+            for x in range(WIDTH):
+                if card.at(x, y) != other.at(x, y):
+                    self.fail(f"{what}: at ({x}, {y}), {card.at(x, y)} against {other.at(x, y)}")
 
     def settled_card(self, window, timeout):
         """The first screenshot that equals the one before it: nothing on the card is moving."""
@@ -202,9 +217,8 @@ class StallLineTest(BootScreenCase):
         self.assertGreaterEqual(time.monotonic() - began, STALL_DELAY)
         settled = self.settled_card(window, max(1.0, STALL_DEADLINE - (time.monotonic() - began)))
         self.assertTrue(settled.stall_line_shown(), "the line stays once faded in")
-        lockup = first.region(range(WIDTH), LOCKUP_ROWS)
-        self.assertEqual(shown.region(range(WIDTH), LOCKUP_ROWS), lockup, "the lockup does not move")
-        self.assertEqual(settled.region(range(WIDTH), LOCKUP_ROWS), lockup)
+        self.assert_same_pixels(shown, first, LOCKUP_ROWS, "the lockup does not move")
+        self.assert_same_pixels(settled, first, LOCKUP_ROWS, "the lockup does not move")
         text = settled.inked(INNER_COLUMNS, STALL_ROWS)
         self.assertAlmostEqual((min(x for x, _ in text) + max(x for x, _ in text) + 1) / 2, WIDTH / 2, delta=3)
 
@@ -225,15 +239,15 @@ class ReducedMotionTest(BootScreenCase):
 class NoNetworkTest(BootScreenCase):
     def test_card_looks_the_same_without_a_network(self):
         shell, window, began = self.launch_stalled(name="with-service")
-        with_service = self.first_card(window).pixels()
+        with_service = self.first_card(window)
         self.still_early(began)
         shell.stop()
         wait_for(lambda: not self.windows.find(viewable=True), LAUNCH_TIMEOUT, "the first launch's windows to go")
 
         _, window, began = self.launch_stalled(f"http://127.0.0.1:{closed_port()}/", name="without-network")
-        without_network = self.first_card(window).pixels()
+        without_network = self.first_card(window)
         self.still_early(began)
-        self.assertEqual(without_network, with_service)
+        self.assert_same_pixels(without_network, with_service, range(HEIGHT), "without a network and with")
 
 
 def ink_bands(card):
@@ -300,16 +314,22 @@ class LargeTextTest(BootScreenCase):
             with self.subTest(scale=scale):
                 self.xsettings.set({"Gtk/EnableAnimations": 0, "Xft/DPI": round(96 * scale * 1024)})
                 shell, window, _ = self.launch_stalled(name=f"scale-{scale}")
-                card = self.first_card(window)
-                bands = ink_bands(self.settled_card(window, LAUNCH_TIMEOUT))
-                # Mark, wordmark, stall line and legal line, each its own band of rows, in that order.
-                self.assertEqual(len(bands), 4, f"four separate bands of ink, got rows {[b[:2] for b in bands]}")
-                for first, last, left, right in bands:
-                    self.assertAlmostEqual((left + right + 1) / 2, WIDTH / 2, delta=3, msg=f"rows {first}-{last}")
-                self.assertLess(bands[-1][1], HEIGHT - 8, "the legal line sits inside the card")
-                self.assertTrue(card.painted())
-                shell.stop()
-                wait_for(lambda: not self.windows.find(viewable=True), LAUNCH_TIMEOUT, "the launch's windows to go")
+                try:
+                    card = self.first_card(window)
+                    bands = ink_bands(self.settled_card(window, LAUNCH_TIMEOUT))
+                    # Mark, wordmark, stall line and legal line, each its own band of rows, in that order.
+                    self.assertEqual(len(bands), 4,
+                                     f"four separate bands of ink, got rows {[b[:2] for b in bands]}")
+                    for first, last, left, right in bands:
+                        self.assertAlmostEqual((left + right + 1) / 2, WIDTH / 2, delta=3,
+                                               msg=f"rows {first}-{last}")
+                    self.assertLess(bands[-1][1], HEIGHT - 8, "the legal line sits inside the card")
+                    self.assertTrue(card.painted())
+                finally:
+                    # The next scale's launch must not find this one still running (a skip ends the step).
+                    shell.stop()
+                    wait_for(lambda: not self.windows.find(viewable=True), LAUNCH_TIMEOUT,
+                             "the launch's windows to go")
 
 
 class BootCardLooksUncompositedTest(BootCardLooksTest):
@@ -322,6 +342,38 @@ class FirstFrameUncompositedTest(FirstFrameTest):
 
 class LargeTextUncompositedTest(LargeTextTest):
     composited = False
+
+
+class StallLineUncompositedTest(StallLineTest):
+    composited = False
+
+
+class ReducedMotionUncompositedTest(ReducedMotionTest):
+    composited = False
+
+
+class NoNetworkUncompositedTest(NoNetworkTest):
+    composited = False
+
+
+# Twice the text, where the card is laid out by its own rules for small heights; its lines still fall in
+# the same bands of rows.
+DOUBLE_TEXT = round(96 * 2.0 * 1024)
+
+
+class StallLineDoubleTextUncompositedTest(StallLineTest):
+    composited = False
+    xsettings = {"Gtk/EnableAnimations": 1, "Xft/DPI": DOUBLE_TEXT}
+
+
+class ReducedMotionDoubleTextUncompositedTest(ReducedMotionTest):
+    composited = False
+    xsettings = {"Gtk/EnableAnimations": 0, "Xft/DPI": DOUBLE_TEXT}
+
+
+class NoNetworkDoubleTextUncompositedTest(NoNetworkTest):
+    composited = False
+    xsettings = {"Gtk/EnableAnimations": 1, "Xft/DPI": DOUBLE_TEXT}
 
 
 if __name__ == "__main__":
