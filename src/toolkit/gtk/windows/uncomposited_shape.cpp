@@ -61,8 +61,8 @@ std::uint32_t pixel_at(cairo_surface_t* surface, int x, int y) {
 // Where the window shows the page until the view has drawn it: one column of the middle row (two rows
 // when the height is even), where the backdrop is opaque and its neighbours have its colour, so that the
 // view's own drawing gives it exactly (text smoothing differs only at edges). The rows are the middle
-// ones because the view never drew a lone pixel above or below them there: GDK seems to clip WebKit's
-// GL drawing upside down, and these rows are their own mirror image.
+// ones because, in a window shaped to a lone pixel, the view drew none above or below them (as if the
+// clip were flipped vertically): these rows are their own mirror image.
 cairo_rectangle_int_t peephole_of(cairo_surface_t* backdrop, int width, int height) {
     const int top = (height - 1) / 2;
     const int rows = height % 2 == 0 ? 2 : 1;
