@@ -48,15 +48,7 @@ X11_ONLY = {
         "focuses the dialog and presses keys with xdotool (XTest)",
 }
 
-_ACTIVATION = ("presents without an activation token, so GNOME does not give the focus (passing the "
-               "launcher's token on)")
-
 WAYLAND_FAILURES = {
-    "test_fit_screen/SmallScreenTest": ("expects main to fill the screen from (0, 0), but GNOME's top bar is not taken "
-                                        "from the work area, and GTK's own title bar takes its part"),
-    "test_reveal_again": _ACTIVATION,
-    "test_single_instance/SingleInstanceTest.test_a_second_launch_brings_main_to_the_front_and_ends": _ACTIVATION,
-    "test_single_instance/SingleInstanceTest.test_before_the_reveal_the_boot_window_comes_to_the_front": _ACTIVATION,
 }
 
 

@@ -207,6 +207,12 @@ class ShellTestCase(unittest.TestCase):
         clicks = ["keydown", modifier, "click", str(button), "keyup", modifier] if modifier else ["click", str(button)]
         self._xdotool("mousemove", "--sync", str(x), str(y), *clicks)
 
+    def launcher_env(self):
+        """What a user's launcher (the dash, a desktop file) gives an application it starts: under Wayland an
+        activation token the compositor has just issued; under X11 nothing, since no window manager runs
+        there to judge a startup id."""
+        return {"XDG_ACTIVATION_TOKEN": self.display.activation_token()} if wayland() else {}
+
     def server(self, host="127.0.0.1"):
         """A TestServer on `host`, stopped at the end of the test."""
         server = TestServer(host)
