@@ -14,8 +14,6 @@ X11_ONLY = {
     "test_appearance_sources": "serves the theme through XSETTINGS and runs with and without an X compositing manager",
     "test_boot_drag": "drags the boot card with xdotool (XTest) and reads positions that Wayland clients cannot have",
     "test_clipboard": "puts text on the clipboard with xclip",
-    "test_notifications": ("its notification service sends no activation token with the action, and without one "
-                           "GNOME gives main no focus; the denial case clicks with xdotool (XTest)"),
     "test_boot_screen": "reads X11 visuals, shaping and map events and serves XSETTINGS",
     "test_borrowed_action": "clicks and holds keys with xdotool (XTest)",
     "test_downloads": "clicks links and types with xdotool (XTest)",
