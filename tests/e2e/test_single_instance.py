@@ -52,7 +52,7 @@ class SingleInstanceTest(ShellTestCase):
         bus = self.session_bus()
         server, first, main_window = self.revealed(env=bus.env())
         self.windows.focus_other_window()
-        # Started as from the dash: with the token that the compositor gives its own launcher.
+        # Started as from the dash: under Wayland with the token that the compositor gives its own launcher.
         second = self.launch(server.url("/second"), env={**bus.env(), **self.launcher_env()}, name="second")
         self.assertEqual(second.wait_exit(EVENT_TIMEOUT), 0)
         self.assertEqual(second.diagnostics(), [])
