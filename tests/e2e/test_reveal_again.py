@@ -14,6 +14,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from boot_reveal import skip_if_the_timer_may_have_fired  # noqa: E402
 from harness.case import ShellTestCase, main, wayland  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.server import Gate  # noqa: E402
@@ -33,7 +34,7 @@ class RevealAgainTest(ShellTestCase):
         server.add("/", FIRST_PAGE)
         server.add("/next", "go", content_type="text/plain", gate=gate)
         server.add("/second", SECOND_PAGE)
-        self.launch(server.url("/"))
+        self.shell = self.launch(server.url("/"))
         self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **SPLASH)
         splash_seen = time.monotonic()
         main = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, **MAIN)
@@ -74,6 +75,7 @@ class RevealAgainTest(ShellTestCase):
     def test_boot_timer_focuses_main_after_an_earlier_reveal(self):
         _, main, _, splash_seen = self.reveal()
         other = self.leave_for_another_window(main)
+        skip_if_the_timer_may_have_fired(self, self.shell.started, "leave main")
         self.wait_brought_back(main, other, "the boot timer to bring main back", BOOT_TIMEOUT + 25)
         self.assertGreaterEqual(time.monotonic() - splash_seen, BOOT_TIMEOUT - 1,
                                 "main was brought back before the boot timer fired")

@@ -4,16 +4,16 @@ import os
 import signal
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from boot_reveal import AFTER_THE_TIMER, skip_if_the_timer_may_have_fired  # noqa: E402
 from harness.case import ShellTestCase, main, wayland  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.profile import Profile  # noqa: E402
 from harness.server import Gate  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
-from product import BOOT_TIMEOUT, EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
+from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, MAIN, SPLASH  # noqa: E402
 
 ALREADY_RUNNING = "[marbleck-desktop] Marbleck is already running"
 # Both limits of a quit (the page's answer, WebKit's writing) and a margin for a loaded machine.
@@ -45,25 +45,21 @@ class SingleInstanceTest(ShellTestCase):
         wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
         return server, shell, main_window
 
-    def after_the_boot_timer(self, main_window):
+    def after_the_boot_timer(self, first, main_window):
         """Returns once the boot timer, which presents main again as a hand-over does, has fired: the user is
         in another window, and main is brought back to them (under Wayland it asks for attention, and the
         user then clicks it)."""
         self.windows.focus_other_window()
+        skip_if_the_timer_may_have_fired(self, first.started, "leave main")
         if not wayland():
-            wait_for(lambda: self.windows.focused() == main_window.id, BOOT_TIMEOUT + 25,
+            wait_for(lambda: self.windows.focused() == main_window.id, AFTER_THE_TIMER,
                      "the boot timer to present main")
             return
-        wait_for(lambda: self.windows.demands_attention(main_window.id), BOOT_TIMEOUT + 25,
+        wait_for(lambda: self.windows.demands_attention(main_window.id), AFTER_THE_TIMER,
                  "the boot timer to present main")
         self.focus_window(main_window)
         wait_for(lambda: not self.windows.demands_attention(main_window.id), EVENT_TIMEOUT,
                  "main to stop asking for attention once it has the focus")
-
-    def assert_before_the_boot_timer(self, first):
-        """The boot timer reveals main: what was seen must come before it to be the hand-over's doing."""
-        if time.monotonic() - first.started >= BOOT_TIMEOUT - 1:
-            self.skipTest("this machine was too slow to tell the hand-over from the boot timer")
 
     def assert_alone(self, first):
         self.assertTrue(first.running())
@@ -72,7 +68,7 @@ class SingleInstanceTest(ShellTestCase):
     def test_a_second_launch_brings_main_to_the_front_and_ends(self):
         bus = self.session_bus()
         server, first, main_window = self.revealed(env=bus.env())
-        self.after_the_boot_timer(main_window)
+        self.after_the_boot_timer(first, main_window)
         self.windows.focus_other_window()
         # Started as from the dash: under Wayland with the token that the compositor gives its own launcher.
         second = self.launch(server.url("/second"), env={**bus.env(), **self.launcher_env()}, name="second")
@@ -94,7 +90,8 @@ class SingleInstanceTest(ShellTestCase):
         second = self.launch(server.url("/"), env={**bus.env(), **self.launcher_env()}, name="second")
         self.assertEqual(second.wait_exit(EVENT_TIMEOUT), 0)
         wait_for(lambda: self.windows.focused() == splash.id, EVENT_TIMEOUT, "splash to take the focus")
-        self.assert_before_the_boot_timer(first)
+        # The boot timer reveals main: what was seen must come before it to be the hand-over's doing.
+        skip_if_the_timer_may_have_fired(self, first.started, "hand over")
         self.assertEqual(self.windows.find(viewable=True, **MAIN), [], "main stays hidden until its reveal")
         self.assertEqual(len(server.requests_for("/")), 1, "the second launch loads nothing")
 
@@ -104,7 +101,7 @@ class SingleInstanceTest(ShellTestCase):
                           "(test_a_second_launch_brings_main_to_the_front_and_ends)")
         bus = self.session_bus()
         server, first, main_window = self.revealed(env=bus.env())
-        self.after_the_boot_timer(main_window)
+        self.after_the_boot_timer(first, main_window)
         other = self.windows.focus_other_window()
         self.assertFalse(self.windows.demands_attention(main_window.id))
         # A terminal has no activation token to give: the compositor keeps the focus where the user put it,
