@@ -24,3 +24,10 @@ def wait_revealed(case, by, started=None):
                                            viewable=True, **MAIN)
     wait_for(lambda: not case.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
     return main_window
+
+
+def skip_if_the_timer_may_have_fired(case, started, what):
+    """Skips the case when the boot timer, counted from `started` (Shell.started), may have fired before `what`
+    was done: on a machine that slow, what the timer does cannot be told apart from what the case watches."""
+    if time.monotonic() - started >= TIMER_LOWER_BOUND:
+        case.skipTest(f"this machine was too slow to {what} before the boot timer")

@@ -1,16 +1,19 @@
 """Screens smaller than main's size: all of main is on the screen, at its size fitted to the screen, while
-what fits keeps the launch's geometry (the boot window's size and centring)."""
+what fits keeps the launch's geometry (the boot window's size and centring).
+
+Under Wayland the compositor places every window and keeps its top bar for itself: there, all of main (and
+GTK's title bar) lies within the compositor's work area, and no position is the shell's to check."""
 
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness.case import ShellTestCase, main  # noqa: E402
+from harness.case import ShellTestCase, main, wayland  # noqa: E402
 from harness.pages import page  # noqa: E402
 from harness.screenshot import screenshot  # noqa: E402
 from harness.waiting import wait_for  # noqa: E402
-from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, SPLASH_SIZE, TITLE  # noqa: E402
+from product import EVENT_TIMEOUT, LAUNCH_TIMEOUT, SPLASH_SIZE, SPLASH_TITLE, TITLE  # noqa: E402
 
 # A magenta square fixed in the page's bottom-right corner: on the screen only when all of main is.
 CORNER = (255, 0, 255)
@@ -27,10 +30,11 @@ class FitScreenMixin:
         env = {"GDK_SCALE": str(self.scale)} if self.scale != 1 else None
         self.launch(server.url("/"), env=env)
         width, height = self.screen
-        splash = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, title=TITLE,
+        splash = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, title=SPLASH_TITLE,
                                           size=tuple(side * self.scale for side in SPLASH_SIZE))
-        self.assertEqual(splash.position, ((width - splash.width) // 2, (height - splash.height) // 2),
-                         "the boot window fits, so it keeps its size and centring")
+        if not wayland():
+            self.assertEqual(splash.position, ((width - splash.width) // 2, (height - splash.height) // 2),
+                             "the boot window fits, so it keeps its size and centring")
         found = wait_for(lambda: [w for w in self.windows.find(title=TITLE, viewable=True) if w.id != splash.id],
                          EVENT_TIMEOUT, "main to be revealed")
         return found[0]
@@ -40,12 +44,19 @@ class FitScreenMixin:
         left, right, top, bottom = self.windows.frame_extents(window.id)
         return (window.x - left, window.y - top, window.x + window.width + right, window.y + window.height + bottom)
 
+    def usable_area(self):
+        """Where windows may lie, as (left, top, right, bottom): the screen, or under Wayland the work area
+        that the compositor reads from its own panels."""
+        x, y, width, height = self.display.work_area() if wayland() else (0, 0, *self.screen)
+        return (x, y, x + width, y + height)
+
     def assert_wholly_on_screen(self, window):
-        width, height = self.screen
-        inside = lambda outer: outer[0] >= 0 and outer[1] >= 0 and outer[2] <= width and outer[3] <= height  # noqa: E731
+        left, top, right, bottom = area = self.usable_area()
+        inside = lambda outer: (outer[0] >= left and outer[1] >= top and outer[2] <= right  # noqa: E731
+                                and outer[3] <= bottom)
         # Under a window manager the frame is known only once main is on screen, and main is fitted to it then.
         window = wait_for(lambda: (lambda w: w if w is not None and inside(self.outer(w)) else None)(
-            self.windows.info(window.id)), EVENT_TIMEOUT, lambda: f"main and its frame inside {self.screen}: "
+            self.windows.info(window.id)), EVENT_TIMEOUT, lambda: f"main and its frame inside {area}: "
                           f"{self.outer(self.windows.info(window.id))}")
         # The page's own bottom-right corner is painted on the screen.
         wait_for(lambda: screenshot(self.display).pixel(window.x + window.width - 3, window.y + window.height - 3)
@@ -58,6 +69,9 @@ class SmallScreenTest(FitScreenMixin, ShellTestCase):
 
     def test_main_fills_a_screen_smaller_than_its_minimum(self):
         window = self.assert_wholly_on_screen(self.launch_on_screen())
+        if wayland():
+            self.assertEqual(self.outer(window), self.usable_area(), "main and its title bar fill the work area")
+            return
         self.assertEqual((window.position, window.size), ((0, 0), (1024, 600)))
         self.assertEqual(window.min_size, (1024, 600), "the minimum height is brought down to the screen's")
 

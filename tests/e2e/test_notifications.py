@@ -84,7 +84,8 @@ class NotificationsTest(ShellTestCase):
         self.assertEqual(server.reports(lambda d: "error" in d), [])
 
         decoy = self.windows.focus_other_window()
-        self.service.invoke(shown["id"])
+        # As the desktop's own service does when the user clicks the notification.
+        self.service.invoke(shown["id"], self.activation_token())
         server.wait_report({"clicked": "first"}, EVENT_TIMEOUT)
         wait_for(lambda: self.windows.focused() == main.id, EVENT_TIMEOUT,
                  lambda: f"main to take the focus from the decoy {decoy} (focus: {self.windows.focused()})")

@@ -7,7 +7,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness.case import ShellTestCase, main  # noqa: E402
+from boot_reveal import AFTER_THE_TIMER, skip_if_the_timer_may_have_fired  # noqa: E402
+from harness.case import ShellTestCase, main, wayland  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.profile import Profile  # noqa: E402
 from harness.server import Gate  # noqa: E402
@@ -44,6 +45,22 @@ class SingleInstanceTest(ShellTestCase):
         wait_for(lambda: not self.windows.find(viewable=True, **SPLASH), EVENT_TIMEOUT, "splash to close")
         return server, shell, main_window
 
+    def after_the_boot_timer(self, first, main_window):
+        """Returns once the boot timer, which presents main again as a hand-over does, has fired: the user is
+        in another window, and main is brought back to them (under Wayland it asks for attention, and the
+        user then clicks it)."""
+        self.windows.focus_other_window()
+        skip_if_the_timer_may_have_fired(self, first.started, "leave main")
+        if not wayland():
+            wait_for(lambda: self.windows.focused() == main_window.id, AFTER_THE_TIMER,
+                     "the boot timer to present main")
+            return
+        wait_for(lambda: self.windows.demands_attention(main_window.id), AFTER_THE_TIMER,
+                 "the boot timer to present main")
+        self.focus_window(main_window)
+        wait_for(lambda: not self.windows.demands_attention(main_window.id), EVENT_TIMEOUT,
+                 "main to stop asking for attention once it has the focus")
+
     def assert_alone(self, first):
         self.assertTrue(first.running())
         self.assertEqual(len(self.windows.find(**MAIN)), 1, "one main window on the screen")
@@ -51,8 +68,10 @@ class SingleInstanceTest(ShellTestCase):
     def test_a_second_launch_brings_main_to_the_front_and_ends(self):
         bus = self.session_bus()
         server, first, main_window = self.revealed(env=bus.env())
+        self.after_the_boot_timer(first, main_window)
         self.windows.focus_other_window()
-        second = self.launch(server.url("/second"), env=bus.env(), name="second")
+        # Started as from the dash: under Wayland with the token that the compositor gives its own launcher.
+        second = self.launch(server.url("/second"), env={**bus.env(), **self.launcher_env()}, name="second")
         self.assertEqual(second.wait_exit(EVENT_TIMEOUT), 0)
         self.assertEqual(second.diagnostics(), [])
         wait_for(lambda: self.windows.focused() == main_window.id, EVENT_TIMEOUT, "main to take the focus")
@@ -68,11 +87,31 @@ class SingleInstanceTest(ShellTestCase):
         splash = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **SPLASH)
         server.wait_request("/", EVENT_TIMEOUT)
         self.windows.focus_other_window()
-        second = self.launch(server.url("/"), env=bus.env(), name="second")
+        second = self.launch(server.url("/"), env={**bus.env(), **self.launcher_env()}, name="second")
         self.assertEqual(second.wait_exit(EVENT_TIMEOUT), 0)
         wait_for(lambda: self.windows.focused() == splash.id, EVENT_TIMEOUT, "splash to take the focus")
+        # The boot timer reveals main: what was seen must come before it to be the hand-over's doing.
+        skip_if_the_timer_may_have_fired(self, first.started, "hand over")
         self.assertEqual(self.windows.find(viewable=True, **MAIN), [], "main stays hidden until its reveal")
         self.assertEqual(len(server.requests_for("/")), 1, "the second launch loads nothing")
+
+    def test_a_second_launch_from_a_terminal_makes_main_ask_for_attention(self):
+        if not wayland():
+            self.skipTest("without a window manager, X11 gives the focus to any window that asks for it "
+                          "(test_a_second_launch_brings_main_to_the_front_and_ends)")
+        bus = self.session_bus()
+        server, first, main_window = self.revealed(env=bus.env())
+        self.after_the_boot_timer(first, main_window)
+        other = self.windows.focus_other_window()
+        self.assertFalse(self.windows.demands_attention(main_window.id))
+        # A terminal has no activation token to give: the compositor keeps the focus where the user put it,
+        # and can only show that main asked for it.
+        second = self.launch(server.url("/second"), env=bus.env(), name="second")
+        self.assertEqual(second.wait_exit(EVENT_TIMEOUT), 0)
+        wait_for(lambda: self.windows.demands_attention(main_window.id), EVENT_TIMEOUT,
+                 "main to ask for the user's attention")
+        self.assertTrue(self.windows.has_focus(other), "the focus stays in the other application")
+        self.assert_alone(first)
 
     def run_x(self, *argv):
         subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]}, check=True,

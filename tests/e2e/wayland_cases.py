@@ -14,8 +14,8 @@ X11_ONLY = {
     "test_appearance_sources": "serves the theme through XSETTINGS and runs with and without an X compositing manager",
     "test_boot_drag": "drags the boot card with xdotool (XTest) and reads positions that Wayland clients cannot have",
     "test_clipboard": "puts text on the clipboard with xclip",
-    "test_notifications": ("its notification service sends no activation token with the action, and without one "
-                           "GNOME gives main no focus; the denial case clicks with xdotool (XTest)"),
+    "test_notifications/NotificationsTest.test_pages_off_the_service_are_denied_and_reach_nothing":
+        "clicks main right after its reveal (see test_failing_handler; 4 runs in 6 under load lost the click)",
     "test_boot_screen": "reads X11 visuals, shaping and map events and serves XSETTINGS",
     "test_borrowed_action": "clicks and holds keys with xdotool (XTest)",
     "test_downloads": "clicks links and types with xdotool (XTest)",
@@ -52,16 +52,7 @@ X11_ONLY = {
         "focuses the dialog and presses keys with xdotool (XTest)",
 }
 
-_ACTIVATION = ("presents without an activation token, so GNOME does not give the focus (passing the "
-               "launcher's token on)")
-
-WAYLAND_FAILURES = {
-    "test_fit_screen/SmallScreenTest": ("expects main to fill the screen from (0, 0), but GNOME's top bar is not taken "
-                                        "from the work area, and GTK's own title bar takes its part"),
-    "test_reveal_again": _ACTIVATION,
-    "test_single_instance/SingleInstanceTest.test_a_second_launch_brings_main_to_the_front_and_ends": _ACTIVATION,
-    "test_single_instance/SingleInstanceTest.test_before_the_reveal_the_boot_window_comes_to_the_front": _ACTIVATION,
-}
+WAYLAND_FAILURES = {}
 
 
 def _lookup(table, stem, cls, method):

@@ -207,6 +207,16 @@ class ShellTestCase(unittest.TestCase):
         clicks = ["keydown", modifier, "click", str(button), "keyup", modifier] if modifier else ["click", str(button)]
         self._xdotool("mousemove", "--sync", str(x), str(y), *clicks)
 
+    def activation_token(self):
+        """What the desktop's own launchers and services hand on with a user's click: under Wayland an activation
+        token the compositor has just issued; under X11 None, since no window manager runs there to judge one."""
+        return self.display.activation_token() if wayland() else None
+
+    def launcher_env(self):
+        """What a user's launcher (the dash, a desktop file) gives an application it starts (activation_token)."""
+        token = self.activation_token()
+        return {"XDG_ACTIVATION_TOKEN": token} if token else {}
+
     def server(self, host="127.0.0.1"):
         """A TestServer on `host`, stopped at the end of the test."""
         server = TestServer(host)

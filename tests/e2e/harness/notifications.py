@@ -1,5 +1,6 @@
 """A desktop notification service of the test's own on a test's session bus: org.freedesktop.Notifications,
-recording each Notify and CloseNotification, and invoking a notification's default action on request."""
+recording each Notify and CloseNotification, and invoking a notification's default action on request, with the
+activation token a desktop's own service sends first when it has one."""
 
 import json
 import os
@@ -12,7 +13,8 @@ from .waiting import wait_for
 STARTUP_TIMEOUT = 20
 
 # Runs in its own process (GLib's main loop). Prints one JSON object a line for each call it gets;
-# reads "invoke <id>" lines from stdin and emits ActionInvoked(id, "default") for each.
+# reads "invoke <id> [<token>]" lines from stdin and emits ActivationToken(id, token) when given a token, then
+# ActionInvoked(id, "default").
 _SERVICE = r'''
 import json
 import sys
@@ -30,6 +32,7 @@ XML = """<node><interface name="org.freedesktop.Notifications">
     <arg type="s" direction="out"/></method>
   <signal name="NotificationClosed"><arg type="u"/><arg type="u"/></signal>
   <signal name="ActionInvoked"><arg type="u"/><arg type="s"/></signal>
+  <signal name="ActivationToken"><arg type="u"/><arg type="s"/></signal>
 </interface></node>"""
 PATH = "/org/freedesktop/Notifications"
 INTERFACE = "org.freedesktop.Notifications"
@@ -66,8 +69,10 @@ def on_line(channel, condition, connection):
     if not line:
         loop.quit()
         return False
-    command, number = line.split()
+    command, number, *token = line.split()
     if command == "invoke":
+        if token:
+            emit(connection, "ActivationToken", "(us)", (int(number), token[0]))
         emit(connection, "ActionInvoked", "(us)", (int(number), "default"))
     print(json.dumps({"done": line.strip()}), flush=True)
     return True
@@ -93,8 +98,8 @@ loop.run()
 class NotificationService:
     """The fake service on the bus whose environment is `bus_env` (SessionBus.env()).
 
-    calls() lists what it was asked, as dicts; wait_call(...) waits for a matching one; invoke(id)
-    activates a notification as a click on it would, and returns once the signal is on the bus.
+    calls() lists what it was asked, as dicts; wait_call(...) waits for a matching one; invoke(id, token)
+    activates a notification as a click on it would, and returns once the signals are on the bus.
     """
 
     def __init__(self, bus_env, log_dir):
@@ -128,10 +133,11 @@ class NotificationService:
             return next((c for c in self.calls(method) if all(c.get(k) == v for k, v in fields.items())), None)
         return wait_for(matching, timeout, lambda: f"a {method} call with {fields} (calls: {self.calls()})")
 
-    def invoke(self, number):
-        self._process.stdin.write(f"invoke {number}\n".encode())
+    def invoke(self, number, activation_token=None):
+        command = f"invoke {number}" + (f" {activation_token}" if activation_token else "")
+        self._process.stdin.write(f"{command}\n".encode())
         self._process.stdin.flush()
-        wait_for(lambda: self._read() and {"done": f"invoke {number}"} in self._lines, STARTUP_TIMEOUT,
+        wait_for(lambda: self._read() and {"done": command} in self._lines, STARTUP_TIMEOUT,
                  "the notification service to invoke the action")
 
     def stop(self):

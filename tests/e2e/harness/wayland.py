@@ -38,6 +38,22 @@ _BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Confi
 """
 
 
+# What GNOME Shell's own launchers (the dash, a desktop file) do to start an application: a launch context
+# stamped with the present time, whose startup id the compositor then grants as an activation token.
+_LAUNCH_TOKEN = """(() => {
+    const context = global.create_app_launch_context(global.display.get_current_time_roundtrip(), -1);
+    const app = Gio.AppInfo.create_from_commandline('marbleck-desktop', 'Marbleck',
+        Gio.AppInfoCreateFlags.SUPPORTS_STARTUP_NOTIFICATION);
+    return context.get_startup_notify_id(app, []);
+})()"""
+
+_WORK_AREA = """(() => {
+    const area = global.workspace_manager.get_active_workspace().get_work_area_for_monitor(
+        global.display.get_primary_monitor());
+    return [area.x, area.y, area.width, area.height];
+})()"""
+
+
 class EvalError(RuntimeError):
     """A script sent to the compositor threw, or the compositor refused it."""
 
@@ -130,6 +146,16 @@ class Compositor:
         if not ok:
             raise EvalError(f"the compositor refused or threw: {value or 'not in unsafe mode'}")
         return json.loads(value) if value else None
+
+    def activation_token(self):
+        """A token as GNOME's own launchers give an application they start (XDG_ACTIVATION_TOKEN): issued
+        by the compositor now, so that it outranks every earlier user action. Good for one activation."""
+        return self.eval(_LAUNCH_TOKEN)
+
+    def work_area(self):
+        """The primary monitor less GNOME's top bar, as the compositor places windows in it: (x, y, width,
+        height). Clients are not told of it."""
+        return tuple(self.eval(_WORK_AREA))
 
     def screenshot(self):
         """The whole screen as an Image, as the compositor paints it."""

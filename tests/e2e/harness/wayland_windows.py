@@ -141,12 +141,25 @@ class WaylandWindows:
                          "the decoy window to be mapped")
         window_id = found[0]["id"]
         self._compositor.eval(f"Main.activateWindow({_FIND % window_id})")
-        wait_for(lambda: self._compositor.eval(f"{_FIND % window_id}.has_focus()"), timeout,
-                 "the decoy window to take the focus")
+        wait_for(lambda: self.has_focus(window_id), timeout, "the decoy window to take the focus")
         return window_id
 
+    def has_focus(self, window_id):
+        """Whether the window (focus_other_window's too, which focused() leaves out) holds the keyboard focus."""
+        return bool(self._compositor.eval(f"(() => {{ const w = {_FIND % int(window_id)}; "
+                                          "return !!w && w.has_focus(); })()"))
+
+    def demands_attention(self, window_id):
+        """Whether the compositor shows the window as asking for the user's attention, as it does for one
+        that asked for the focus without an activation token it grants."""
+        return bool(self._compositor.eval(f"(() => {{ const w = {_FIND % int(window_id)}; "
+                                          "return !!w && (w.demands_attention || w.urgent); })()"))
+
     def frame_extents(self, window_id):
-        return (0, 0, 0, 0)
+        """GTK's own title bar, above what info() gives, as (left, right, top, bottom): what the compositor
+        keeps within its work area, as a window manager does its frame."""
+        found = self._read(f"w => w.get_id() === {int(window_id)}")
+        return (0, 0, TITLE_BAR_HEIGHT if found and found[0]["bar"] else 0, 0)
 
     def request_geometry(self, window_id, x, y, width, height):
         """Move and resize the window as a user's drag would (the compositor asks the client)."""
