@@ -154,6 +154,37 @@ class HarnessTest(unittest.TestCase):
         windows.request_close(framed.id)
         self.assertEqual(client.wait_exit(10), 0)
 
+    @unittest.skipUnless(shutil.which("gnome-shell"), "no gnome-shell (run script/bootstrap)")
+    def test_a_wayland_window_reads_as_viewable_once_a_click_reaches_it(self):
+        from harness.wayland import Compositor
+        from harness.wayland_input import Input
+        from harness.wayland_windows import WaylandWindows
+
+        compositor = Compositor(self.workdir)
+        self.addCleanup(compositor.stop)
+        windows, user = WaylandWindows(compositor), Input(compositor)
+        # The shell's map effect, slowed down to seconds: meanwhile the window is drawn from a sliver at its
+        # foot, and a click at its top lands on the desktop.
+        compositor.eval("""(() => {
+            new imports.gi.Gio.Settings({ schema_id: 'org.gnome.desktop.interface' })
+                .set_boolean('enable-animations', true);
+            imports.gi.St.Settings.get().slow_down_factor = 20;
+        })()""")
+        script = os.path.join(self.workdir, "stand_in.py")
+        with open(script, "w") as out:
+            out.write(WAYLAND_STAND_IN)
+        client = Shell(sys.executable, shell_env(compositor, Profile(os.path.join(self.workdir, "p"))),
+                       self.workdir, args=[script])
+        self.addCleanup(client.stop)
+        bare = windows.wait_window(30, title="Stand-in", viewable=True)
+        user.click(bare.x + 30, bare.y + 40)
+
+        def lines():
+            with open(client.stdout_path, encoding="utf-8") as out:
+                return out.read().splitlines()
+
+        wait_for(lambda: "button 1 30,40" in lines(), 10, lambda: f"the click (got {lines()})")
+
     def test_screen_size_and_window_manager(self):
         display = Display(self.workdir, (1024, 600))
         self.addCleanup(display.stop)

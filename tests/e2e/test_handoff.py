@@ -250,8 +250,11 @@ class NavigationHandoffTest(RecorderTestCase):
         self.click_point(main.x + left + 150 + nudge, main.y + top + 100)
 
     def assert_main_stayed(self, server, main):
+        # Waits for the report of this click, not one of an earlier call.
+        located = lambda: server.reports(lambda data: "location" in data)  # noqa: E731
+        before = len(located())
         self.click_at(main, "report")
-        report = server.wait_report(lambda data: "location" in data, EVENT_TIMEOUT)
+        report = wait_for(lambda: located()[before:], EVENT_TIMEOUT, "the location report")[0]
         self.assertEqual(report.data["location"], server.url("/"))
         self.assertEqual(len(server.requests_for("/")), 1, "main loaded its page once and went nowhere")
 
@@ -261,8 +264,11 @@ class NavigationHandoffTest(RecorderTestCase):
         expected = []
         for way, url in (("link", mail), ("assign", mail), ("form", "mailto:someone@example.com?body=hello")):
             self.click_at(main, way)
-            self.wait_recorded(url)
+            # The link and the assignment hand off the same address: wait for this click's own hand-off before
+            # the next click, which would otherwise share the action it spends.
             expected.append(url)
+            wait_for(lambda: self.recorded() == expected, EVENT_TIMEOUT,
+                     lambda: f"{expected} at the recorder ({self.recorded()})")
             self.assert_main_stayed(server, main)
         self.assertEqual(self.recorded(), expected)
         self.assertEqual(shell.diagnostics(), [])

@@ -30,10 +30,6 @@ X11_ONLY = {
     "test_recovery": "serves the theme through XSETTINGS and clicks with xdotool (XTest)",
     "test_spelling": "types and opens the context menu with xdotool (XTest)",
     "test_window_icons": "reads _NET_WM_ICON, which Wayland has no counterpart of",
-    "test_failing_handler": "clicks main right after its reveal, and under Wayland such a click is now and then "
-                            "lost (about 2 runs in 5 under load; cause not found yet)",
-    "test_handoff": "clicks main right after its reveal, and under Wayland such a click is now and then lost "
-                    "(see test_failing_handler)",
     "test_fit_screen/SmallScreenUnderWindowManagerTest": "runs under openbox",
     "test_fit_screen/ScaleTwoTest": "scales through GDK_SCALE, which GTK takes from the compositor under Wayland",
     "test_launch/LaunchTest.test_splash_first_then_main_when_its_page_finishes":

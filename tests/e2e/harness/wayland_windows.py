@@ -29,9 +29,12 @@ _READ = """(() => {
         const maximized = w.get_maximized() === Meta.MaximizeFlags.BOTH;
         const fixed = !w.allows_resize() && !maximized && !w.is_fullscreen();
         const bar = (w.get_buffer_rect().width > r.width || maximized) && !w.is_fullscreen();
-        // Mapped: shown with a first frame, not only announced.
+        // Mapped: shown with a first frame, not only announced, and past the shell's map effect. The
+        // effect starts the window at opacity 0 and a hundredth of its size (with animations off, for
+        // one frame, which under load is tens of milliseconds), and a click then lands on what is below.
         const actor = w.get_compositor_private();
-        const viewable = w.showing_on_its_workspace() && !!actor && actor.visible && r.width > 0;
+        const viewable = w.showing_on_its_workspace() && !!actor && actor.visible && r.width > 0
+            && actor.opacity === 255 && actor.scale_x === 1 && actor.scale_y === 1;
         return {id: w.get_id(), title: w.get_title() || '', app_id: w.get_wm_class() || '',
                 pid: w.get_pid(), x: r.x, y: r.y, width: r.width, height: r.height, bar,
                 viewable, decorated: w.decorated || bar, fixed,
