@@ -38,6 +38,18 @@ _BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Confi
 """
 
 
+# Asks the compositor for the clipboard's text; the owner's answer arrives later, under `key`.
+_CLIPBOARD_READ = """(() => {
+    const { St } = imports.gi;
+    const reads = global.marbleckClipboardReads = global.marbleckClipboardReads || {};
+    reads[%(key)s] = null;
+    St.Clipboard.get_default().get_text(St.ClipboardType.CLIPBOARD, (clipboard, text) => {
+        reads[%(key)s] = text || '';
+    });
+})()"""
+CLIPBOARD_TIMEOUT = 10
+
+
 class EvalError(RuntimeError):
     """A script sent to the compositor threw, or the compositor refused it."""
 
@@ -142,6 +154,22 @@ class Compositor:
                               timeout=30).stdout
         os.unlink(written)
         return parse_ppm(data)
+
+    def clipboard_text(self):
+        """The clipboard's text, as its owner gives it through the compositor; "" while the owner does not
+        answer."""
+        self._clipboard_reads = getattr(self, "_clipboard_reads", 0) + 1
+        key = json.dumps(str(self._clipboard_reads))
+        self.eval(_CLIPBOARD_READ % {"key": key})
+
+        def answer():
+            text = self.eval(f"global.marbleckClipboardReads[{key}]")
+            return text is not None and [text]  # in a list: "" is an answer too
+
+        try:
+            return wait_for(answer, CLIPBOARD_TIMEOUT, "the clipboard's owner to answer")[0]
+        except AssertionError:
+            return ""
 
     def env(self):
         """What a client needs besides a runtime folder: see env_for."""
