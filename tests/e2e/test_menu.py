@@ -67,7 +67,8 @@ class MenuTest(ShellTestCase):
         self.assertEqual(len(opened), 1)
         self.assertTrue(main.x <= opened[0].x < main.x + 200 and main.y < opened[0].y < main.y + 100, opened[0])
         self.press_keys("Escape")
-        wait_for(lambda: not self.windows.info(opened[0].id) or not self.windows.info(opened[0].id).viewable,
+        # One read: under Wayland a menu that closes is gone at once, so a second read may find nothing.
+        wait_for(lambda: (lambda info: not info or not info.viewable)(self.windows.info(opened[0].id)),
                  EVENT_TIMEOUT, "the menu to close")
         self.assertTrue(shell.running())
 

@@ -67,6 +67,7 @@ class Compositor:
         self.size = tuple(size)
         self._processes = []
         self._bus_connection = None
+        self._clipboard_reads = 0
         root = os.path.join(log_dir, "compositor")
         runtime = os.path.join(root, "runtime")
         home = os.path.join(root, "home")
@@ -158,7 +159,7 @@ class Compositor:
     def clipboard_text(self):
         """The clipboard's text, as its owner gives it through the compositor; "" while the owner does not
         answer."""
-        self._clipboard_reads = getattr(self, "_clipboard_reads", 0) + 1
+        self._clipboard_reads += 1
         key = json.dumps(str(self._clipboard_reads))
         self.eval(_CLIPBOARD_READ % {"key": key})
 
