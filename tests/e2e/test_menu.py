@@ -8,7 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness.accessibility import wait_node  # noqa: E402
 from harness.app_menu import open_about  # noqa: E402
-from harness.case import ShellTestCase, main  # noqa: E402
+from harness.case import ShellTestCase, main, wayland  # noqa: E402
 from harness.clipboard import clipboard_text  # noqa: E402
 from harness.pages import REPORT_JS, page  # noqa: E402
 from harness.server import Gate  # noqa: E402
@@ -67,7 +67,8 @@ class MenuTest(ShellTestCase):
         self.assertEqual(len(opened), 1)
         self.assertTrue(main.x <= opened[0].x < main.x + 200 and main.y < opened[0].y < main.y + 100, opened[0])
         self.press_keys("Escape")
-        wait_for(lambda: not self.windows.info(opened[0].id) or not self.windows.info(opened[0].id).viewable,
+        # One read: under Wayland a menu that closes is gone at once, so a second read may find nothing.
+        wait_for(lambda: (lambda info: not info or not info.viewable)(self.windows.info(opened[0].id)),
                  EVENT_TIMEOUT, "the menu to close")
         self.assertTrue(shell.running())
 
@@ -134,17 +135,22 @@ addEventListener('load', () => {{ tell(); setInterval(tell, 50); }});
 
 
 class FullScreenMenuBarTest(ShellTestCase):
-    """Full screen needs a window manager: without one, nothing grants the request."""
+    """Full screen needs a window manager under X11: without one, nothing grants the request. A Wayland
+    compositor grants it itself."""
 
     def setUp(self):
         super().setUp()
-        self.display.start_window_manager()
+        if not wayland():
+            self.display.start_window_manager()
 
     def run_x(self, *argv):
         return subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]},
                               check=True, timeout=30, capture_output=True).stdout
 
     def main_focused(self):
+        if wayland():
+            focused = self.windows.focused()
+            return focused is not None and focused in [w.id for w in self.windows.find(**MAIN)]
         # Between splash closing and the window manager focusing main, no window holds the focus and
         # xdotool fails: not yet, rather than an error.
         try:

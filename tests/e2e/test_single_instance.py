@@ -2,7 +2,6 @@
 
 import os
 import signal
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -113,20 +112,13 @@ class SingleInstanceTest(ShellTestCase):
         self.assertTrue(self.windows.has_focus(other), "the focus stays in the other application")
         self.assert_alone(first)
 
-    def run_x(self, *argv):
-        subprocess.run(list(argv), env={"DISPLAY": self.display.name, "PATH": os.environ["PATH"]}, check=True,
-                       timeout=30, capture_output=True)
-
     def used_page(self, server, body, env):
         """The first launch, showing `body`, clicked as a user starting to work in it."""
         server.add("/", body)
         first = self.launch(server.url("/"), env=env, name="first")
         main_window = self.windows.wait_window(LAUNCH_TIMEOUT, viewable=True, **MAIN)
         server.wait_report({"ready": True}, EVENT_TIMEOUT)
-        # Not at the middle: that is where the pointer of a new display already is, and a --sync move there
-        # never ends.
-        self.run_x("xdotool", "mousemove", "--sync", str(main_window.x + main_window.width // 3),
-                   str(main_window.y + main_window.height // 3), "click", "1")
+        self.click_point(main_window.x + main_window.width // 3, main_window.y + main_window.height // 3)
         server.wait_report({"clicked": True}, EVENT_TIMEOUT)
         return first, main_window
 
@@ -175,9 +167,7 @@ class SingleInstanceTest(ShellTestCase):
         self.windows.request_close(main_window.id)
         dialog = self.windows.wait_window(EVENT_TIMEOUT, viewable=True, title=LEAVE_DIALOG)
         second = self.launch(server.url("/second"), env=bus.env(), name="second")
-        self.run_x("xdotool", "windowfocus", "--sync", str(dialog.id))
-        wait_for(lambda: self.windows.focused() == dialog.id, EVENT_TIMEOUT, "the dialog to take the focus")
-        self.run_x("xdotool", "key", "alt+s")
+        self.press_keys("alt+s", window=dialog)
         self.assertEqual(second.wait_exit(EVENT_TIMEOUT), 0)
         self.assertEqual(second.diagnostics(), [])
         wait_for(lambda: self.windows.focused() == main_window.id, EVENT_TIMEOUT, "main to take the focus")

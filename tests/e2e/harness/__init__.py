@@ -14,7 +14,7 @@ One module per responsibility:
 - proxy       ConnectProxy: a recording HTTP proxy that answers every request with 502.
 - listener    LoopbackListener: a bare TCP listener handing each connection to a test's handler,
               for peers that misbehave below HTTP (or refuse until told).
-- clipboard   clipboard_text / hold_clipboard: the X11 clipboard through xclip.
+- clipboard   clipboard_text / hold_clipboard: the clipboard (xclip under X11, the compositor under Wayland).
 - stayed      assert_main_stayed: main still on its first page, asked by a click on it.
 - shell       Shell: the binary started with a hermetic environment, its output and exit.
 - windows     Windows: read top-level windows (title, class, geometry, map state, depth, hints,

@@ -1,4 +1,5 @@
-"""The X11 clipboard through xclip: what it holds, and a holder serving a text of the test's own."""
+"""The clipboard: what it holds (through xclip under X11, through the compositor under Wayland), and, under X11,
+a holder serving a text of the test's own."""
 
 import os
 import subprocess
@@ -13,7 +14,10 @@ def _env(display):
 
 
 def clipboard_text(display):
-    """The clipboard's text on `display`; "" while its owner does not answer."""
+    """The clipboard's text on `display` (an X11 Display or a Wayland Compositor); "" while its owner does not
+    answer."""
+    if hasattr(display, "clipboard_text"):
+        return display.clipboard_text()
     try:
         return subprocess.run([*_CLIPBOARD, "-o"], timeout=10, capture_output=True,
                               env=_env(display)).stdout.decode()

@@ -53,6 +53,17 @@ _WORK_AREA = """(() => {
     return [area.x, area.y, area.width, area.height];
 })()"""
 
+# Asks the compositor for the clipboard's text; the owner's answer arrives later, under `key`.
+_CLIPBOARD_READ = """(() => {
+    const { St } = imports.gi;
+    const reads = global.marbleckClipboardReads = global.marbleckClipboardReads || {};
+    reads[%(key)s] = null;
+    St.Clipboard.get_default().get_text(St.ClipboardType.CLIPBOARD, (clipboard, text) => {
+        reads[%(key)s] = text || '';
+    });
+})()"""
+CLIPBOARD_TIMEOUT = 10
+
 
 class EvalError(RuntimeError):
     """A script sent to the compositor threw, or the compositor refused it."""
@@ -71,6 +82,7 @@ class Compositor:
         self.size = tuple(size)
         self._processes = []
         self._bus_connection = None
+        self._clipboard_reads = 0
         root = os.path.join(log_dir, "compositor")
         runtime = os.path.join(root, "runtime")
         home = os.path.join(root, "home")
@@ -168,6 +180,22 @@ class Compositor:
                               timeout=30).stdout
         os.unlink(written)
         return parse_ppm(data)
+
+    def clipboard_text(self):
+        """The clipboard's text, as its owner gives it through the compositor; "" while the owner does not
+        answer."""
+        self._clipboard_reads += 1
+        key = json.dumps(str(self._clipboard_reads))
+        self.eval(_CLIPBOARD_READ % {"key": key})
+
+        def answer():
+            text = self.eval(f"global.marbleckClipboardReads[{key}]")
+            return text is not None and [text]  # in a list: "" is an answer too
+
+        try:
+            return wait_for(answer, CLIPBOARD_TIMEOUT, "the clipboard's owner to answer")[0]
+        except AssertionError:
+            return ""
 
     def env(self):
         """What a client needs besides a runtime folder: see env_for."""

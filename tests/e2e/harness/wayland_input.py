@@ -42,10 +42,16 @@ _POINTER = """(() => {
         const now = GLib.get_monotonic_time();
         if (kind === 'move')
             pointer.notify_absolute_motion(now, a, b);
+        else if (kind === 'scroll')
+            pointer.notify_discrete_scroll(now, Clutter.ScrollDirection[a], Clutter.ScrollSource.WHEEL);
         else
             pointer.notify_button(now, a, b ? Clutter.ButtonState.PRESSED : Clutter.ButtonState.RELEASED);
     }
 })()"""
+
+
+# X11 reports a wheel's steps as clicks of these buttons; Wayland as scrolling.
+_WHEEL = {4: "UP", 5: "DOWN", 6: "LEFT", 7: "RIGHT"}
 
 
 def _names(chord):
@@ -88,8 +94,12 @@ class Input:
                  f"the pointer to reach {x},{y}")
 
     def click(self, x, y, button=1):
-        """Move the pointer to (x, y) and click `button` (1 left, 2 middle, 3 right, 8 back, 9 forward)."""
+        """Move the pointer to (x, y) and click `button` (1 left, 2 middle, 3 right, 8 back, 9 forward), or turn
+        the wheel one step (4 up, 5 down, 6 left, 7 right), as X11 numbers them."""
         self.move(x, y)
+        if button in _WHEEL:
+            self._compositor.eval(_POINTER % json.dumps([["scroll", _WHEEL[button], None]]))
+            return
         self._compositor.eval(_POINTER % json.dumps([["button", button, True], ["button", button, False]]))
 
     def button(self, button, pressed):
