@@ -15,9 +15,6 @@ X11_ONLY = {
     "test_boot_drag": "drags the boot card with xdotool (XTest) and reads positions that Wayland clients cannot have",
     "test_clipboard": "puts text on the clipboard with xclip",
     "test_boot_screen": "reads X11 visuals, shaping and map events and serves XSETTINGS",
-    "test_borrowed_action/BorrowedActionTest.test_a_key_held_down_is_one_action": (
-        "under Wayland a repeat of the released key is now and then handed off as well as the fresh press after it "
-        "(1 run in 4 under load; cause not found yet)"),
     "test_downloads": ("clicks the strip's buttons where the accessibility tree places them, which under Wayland is "
                        "relative to the window's surface and not to the screen"),
     "test_drop": "drops files through XDND",

@@ -28,9 +28,7 @@ gboolean UserActivityFeed::on_button_press(GtkWidget*, GdkEventButton* event, gp
 // detectable auto-repeat).
 gboolean UserActivityFeed::on_key_press(GtkWidget*, GdkEventKey* event, gpointer self) {
     auto& feed = *static_cast<UserActivityFeed*>(self);
-    if (event->time == feed.last_key_time_ && event->hardware_keycode == feed.last_key_code_) return FALSE;
-    feed.last_key_time_ = event->time;
-    feed.last_key_code_ = event->hardware_keycode;
+    if (!feed.key_presses_.first_sight(event->time, event->hardware_keycode)) return FALSE;
     feed.activity_.note_key_press(event->hardware_keycode, backend::UserActivity::Clock::now());
     return FALSE;
 }

@@ -7,6 +7,7 @@
 
 #include "toolkit/backend/user_activity/user_activity.hpp"
 #include "toolkit/gtk/support/signal_connection.hpp"
+#include "toolkit/gtk/user_activity/key_press_sightings.hpp"
 
 namespace toolkit::gtk {
 
@@ -24,9 +25,7 @@ private:
     static gboolean on_focus_out(GtkWidget* view, GdkEventFocus* event, gpointer self);
 
     backend::UserActivity& activity_;
-    // The web view sees a key the page left unhandled twice, the second time perhaps after its release.
-    guint32 last_key_time_ = 0;
-    guint16 last_key_code_ = 0;
+    KeyPressSightings key_presses_;
     SignalConnection button_press_;
     SignalConnection key_press_;
     SignalConnection key_release_;
