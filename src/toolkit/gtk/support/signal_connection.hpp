@@ -28,6 +28,8 @@ public:
     }
     ~SignalConnection() { disconnect(); }
 
+    bool connected() const noexcept { return instance_ != nullptr; }
+
     void disconnect() noexcept {
         if (instance_ == nullptr) return;
         if (id_ != 0) g_signal_handler_disconnect(instance_, id_);
