@@ -125,26 +125,19 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
         (void)self->set_background_impl(description.background_for_appearance(self->app_->appearance()));
     }
     const std::string address = address_of(description.content);
-    // Every window gets the application's accelerators; only a decorated one shows the menu bar, in place
-    // before the window is first shown.
-    auto show_contents = [&] {
-        if (menu != nullptr)
-            menu->install(self->native_window(), description.decorations ? self->content_box() : nullptr);
-        gtk_widget_show_all(GTK_WIDGET(self->content_box()));
-    };
+    webkit_web_view_load_uri(self->web_view(), address.c_str());
+    // Every window gets the application's accelerators; only a decorated one shows the menu bar. Built once
+    // the load has started: the page's first request does not wait for the menus, and the bar is still in
+    // place before the window is first shown.
+    if (menu != nullptr)
+        menu->install(self->native_window(), description.decorations ? self->content_box() : nullptr);
+    gtk_widget_show_all(GTK_WIDGET(self->content_box()));
     if (description.visible) {
-        // Shown before its load starts: starting a sandboxed web process holds the main thread for 15 ms and
-        // more (WebKit waits for its D-Bus proxy to start), and the window need not wait for that.
-        show_contents();
         gtk_window_present(self->native_window());
         // GDK holds the map request in Xlib's buffer until the main loop next goes idle; a caller that goes
         // on to create more windows in the same turn would keep this one off the screen until it is done.
         gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(self->native_window())));
-        webkit_web_view_load_uri(self->web_view(), address.c_str());
     } else {
-        // A hidden window's page starts first: its first request does not wait for the menus or the layout.
-        webkit_web_view_load_uri(self->web_view(), address.c_str());
-        show_contents();
         lay_out_while_hidden(self->native_window());
     }
     return self;
