@@ -1,8 +1,13 @@
 #include "toolkit/gtk/engine/web_process_sandbox.hpp"
 
 #include <glib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace toolkit::gtk {
 namespace {
@@ -28,32 +33,59 @@ SandboxProbe SandboxProbe::start() {
     const char* const argv[] = {
         BWRAP,           "--ro-bind",     "/",    "/",    "--unshare-pid", "--unshare-ipc",
         "--unshare-uts", "--unshare-net", "true", nullptr};
+    // With these flags (no child set-up, descriptors left open: the probe runs only `true`, and this
+    // process's own are close-on-exec) GLib spawns with posix_spawn instead of forking a copy of this
+    // process, which took about 6 ms here.
+    const auto flags = static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_LEAVE_DESCRIPTORS_OPEN |
+                                                G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDIN_FROM_DEV_NULL);
     g_autoptr(GError) error = nullptr;
-    probe.probe_ = GObjectPtr<GSubprocess>::adopt(g_subprocess_newv(
-        argv,
-        static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_PIPE),
-        &error));
-    if (!probe.probe_) {
+    GPid pid = 0;
+    gint errors = -1;
+    if (!g_spawn_async_with_pipes(nullptr, const_cast<char**>(argv), nullptr, flags, nullptr, nullptr, &pid,
+                                  nullptr, nullptr, &errors, &error)) {
         probe.failure_ = error != nullptr ? error->message : std::string(BWRAP) + " could not be started";
+        return probe;
     }
+    probe.pid_ = pid;
+    probe.errors_ = errors;
     return probe;
 }
 
+SandboxProbe::SandboxProbe(SandboxProbe&& other) noexcept
+    : pid_(std::exchange(other.pid_, 0)),
+      errors_(std::exchange(other.errors_, -1)),
+      failure_(std::move(other.failure_)) {}
+
+SandboxProbe::~SandboxProbe() {
+    // A probe never waited for (the build stopped before the web context) ends with this process.
+    if (errors_ >= 0) close(errors_);
+}
+
 std::optional<std::string> SandboxProbe::unavailable_reason() {
-    if (!probe_) return failure_;
-    g_autofree char* errors = nullptr;
-    g_autoptr(GError) error = nullptr;
-    const bool finished =
-        g_subprocess_communicate_utf8(probe_.get(), nullptr, nullptr, nullptr, &errors, &error);
-    std::optional<std::string> reason;
-    if (!finished) {
-        reason = std::string(BWRAP) +
-                 " did not finish: " + (error != nullptr ? error->message : "no reason given");
-    } else if (!g_subprocess_get_successful(probe_.get())) {
-        const std::string said = first_line(errors != nullptr ? errors : "");
-        reason = std::string(BWRAP) + " cannot make a sandbox here" + (said.empty() ? "" : ": " + said);
+    if (pid_ == 0) return failure_;
+    std::string said;
+    char buffer[512];
+    for (;;) {
+        const ssize_t got = read(errors_, buffer, sizeof buffer);
+        if (got > 0) {
+            if (said.size() < 4096) said.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            break;
+        }
     }
-    probe_.reset();
+    close(std::exchange(errors_, -1));
+    int status = 0;
+    pid_t waited = 0;
+    do {
+        waited = waitpid(std::exchange(pid_, 0), &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    std::optional<std::string> reason;
+    if (waited < 0) {
+        reason = std::string(BWRAP) + " did not finish: " + std::strerror(errno);
+    } else if (!g_spawn_check_wait_status(status, nullptr)) {
+        const std::string line = first_line(said);
+        reason = std::string(BWRAP) + " cannot make a sandbox here" + (line.empty() ? "" : ": " + line);
+    }
     failure_ = reason;
     return reason;
 }

@@ -2,13 +2,11 @@
 // WebKit's web-process sandbox (bubblewrap, with xdg-dbus-proxy for the session bus), turned on only where
 // this machine can run it: WebKit aborts the whole application when bubblewrap or the proxy cannot run.
 
-#include <gio/gio.h>
+#include <glib.h>
 #include <webkit2/webkit2.h>
 
 #include <optional>
 #include <string>
-
-#include "toolkit/gtk/support/gobject_ptr.hpp"
 
 namespace toolkit::gtk {
 
@@ -18,11 +16,18 @@ public:
     // GTK starts.
     static SandboxProbe start();
 
+    SandboxProbe(SandboxProbe&& other) noexcept;
+    SandboxProbe& operator=(SandboxProbe&&) = delete;
+    ~SandboxProbe();
+
     // Waits for the probe. Nothing when the sandbox can run, otherwise why it cannot.
     std::optional<std::string> unavailable_reason();
 
 private:
-    GObjectPtr<GSubprocess> probe_;
+    SandboxProbe() = default;
+
+    GPid pid_ = 0;     // the running probe, until waited for
+    int errors_ = -1;  // the read end of its standard error
     std::optional<std::string> failure_;
 };
 

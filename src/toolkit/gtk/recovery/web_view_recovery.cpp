@@ -60,9 +60,7 @@ WebViewRecovery::WebViewRecovery(WebKitWebView* view, std::string page_template,
       quitting_(std::move(quitting)),
       load_failed_(view, "load-failed", G_CALLBACK(on_load_failed), this),
       load_changed_(view, "load-changed", G_CALLBACK(on_load_changed), this),
-      terminated_(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this),
-      network_changed_(g_network_monitor_get_default(), "network-changed", G_CALLBACK(on_network_changed),
-                       this) {}
+      terminated_(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this) {}
 
 void WebViewRecovery::release() {
     cancel_retry();
@@ -156,6 +154,12 @@ void WebViewRecovery::show(backend::RecoveryKind page, const char* uri) {
 
 void WebViewRecovery::retry_after(std::chrono::milliseconds delay) {
     cancel_retry();
+    // Changes matter only while a retry waits; GIO's monitor (1 to 2 ms to make) is not made before `main`'s
+    // first request.
+    if (!network_changed_.connected()) {
+        network_changed_ = SignalConnection(g_network_monitor_get_default(), "network-changed",
+                                            G_CALLBACK(on_network_changed), this);
+    }
     retry_source_ = g_timeout_add(
         static_cast<guint>(delay.count()),
         [](gpointer self) -> gboolean {

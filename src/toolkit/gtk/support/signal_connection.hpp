@@ -28,6 +28,8 @@ public:
     }
     ~SignalConnection() { disconnect(); }
 
+    bool connected() const noexcept { return instance_ != nullptr; }
+
     void disconnect() noexcept {
         if (instance_ == nullptr) return;
         // A destroyed widget has already dropped its handlers, this one included.

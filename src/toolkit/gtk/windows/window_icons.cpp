@@ -95,57 +95,56 @@ std::vector<std::uint32_t> property_values(const std::vector<Icon>& icons, std::
     return values;
 }
 
-// The whole list, made at a realisation from the images and let go once the main loop is idle again: the
-// windows realised together at start share one, and the 1.4 MB of values are not held for the process's
-// life for a window that may never come.
+// The images up to this side are GTK's default icon list, which GDK writes at every realisation: what a title
+// bar or a task list shows. The larger ones come with the whole list a moment later (below).
+constexpr std::uint32_t realised_with_side = 64;
+
+// Writing the whole list (about 2.8 MB through Xlib for a 512 px image) took about 20 ms a window on the main
+// thread, at the realisation of `splash` and of `main`: before the boot window's map and while the web
+// processes start, which need the main thread. Docks and task switchers ask for the large images later.
+constexpr guint whole_list_delay_ms = 2000;
+
+// The whole list, made when the windows realised within one delay are due and let go once written: the
+// start's windows share one, and the 1.4 MB of values are not held for the process's life for a window that
+// may never come.
 struct FullIconList {
-    std::vector<IconImage> images;      // constant data
-    std::vector<Icon> icons;            // decoded, until the values are made
-    std::vector<std::uint32_t> values;  // as the server's limit allows
-    bool release_queued = false;
+    std::vector<IconImage> images;               // constant data
+    std::vector<GObjectPtr<GdkWindow>> waiting;  // realised, not written yet
+    guint timer = 0;
 };
 
-void release_when_idle(FullIconList& list) {
-    if (list.release_queued) return;
-    list.release_queued = true;
-    g_idle_add(
-        [](gpointer data) -> gboolean {
-            auto& idle = *static_cast<FullIconList*>(data);
-            std::vector<std::uint32_t>().swap(idle.values);
-            idle.release_queued = false;
-            return G_SOURCE_REMOVE;
-        },
-        &list);
-}
-
-void write_icon_property(GdkWindow* window, FullIconList& list) {
+void write_icon_property(GdkWindow* window, const std::vector<std::uint32_t>& values) {
     GdkDisplay* display = gdk_window_get_display(window);
-    Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
-    if (list.values.empty()) {
-        if (list.icons.empty()) {
-            // Read once already at start, so this decoding does not fail.
-            auto decoded = decode(list.images);
-            if (!decoded) return;
-            list.icons = std::move(decoded).value();
-        }
-        long limit = XExtendedMaxRequestSize(xdisplay);
-        if (limit == 0) limit = XMaxRequestSize(xdisplay);
-        limit = limit > request_header_values ? limit - request_header_values : 0;
-        const std::size_t count = icons_within(sides_of(list.icons), static_cast<std::size_t>(limit));
-        list.values = property_values(list.icons, count);
-        // The values are all a window needs; the decoded images (GDK keeps its own of the small ones)
-        // would only hold their memory.
-        list.icons.clear();
-        release_when_idle(list);
-    }
-    if (list.values.empty()) return;
-    const std::vector<unsigned long> longs(list.values.begin(), list.values.end());
+    const std::vector<unsigned long> longs(values.begin(), values.end());
     gdk_x11_display_error_trap_push(display);
-    XChangeProperty(xdisplay, GDK_WINDOW_XID(window),
+    XChangeProperty(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(window),
                     gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_ICON"), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(longs.data()),
                     static_cast<int>(longs.size()));
     gdk_x11_display_error_trap_pop_ignored(display);
+}
+
+void write_waiting(FullIconList& list) {
+    std::vector<GObjectPtr<GdkWindow>> waiting;
+    waiting.swap(list.waiting);
+    // Built-in images, checked when they are made; one that cannot be read leaves the windows with GTK's
+    // list.
+    auto icons = decode(list.images);
+    if (!icons) return;
+    std::vector<std::uint32_t> values;
+    for (const auto& window : waiting) {
+        if (gdk_window_is_destroyed(window.get())) continue;
+        if (values.empty()) {
+            Display* xdisplay = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window.get()));
+            long limit = XExtendedMaxRequestSize(xdisplay);
+            if (limit == 0) limit = XMaxRequestSize(xdisplay);
+            limit = limit > request_header_values ? limit - request_header_values : 0;
+            const std::size_t count = icons_within(sides_of(*icons), static_cast<std::size_t>(limit));
+            values = property_values(*icons, count);
+            if (values.empty()) return;
+        }
+        write_icon_property(window.get(), values);
+    }
 }
 
 // Runs after GtkWindow's own realize, which has just written GDK's shortened list.
@@ -154,8 +153,20 @@ gboolean on_realize(GSignalInvocationHint*, guint, const GValue* parameters, gpo
     if (!GTK_IS_WINDOW(object) || gtk_window_get_window_type(GTK_WINDOW(object)) != GTK_WINDOW_TOPLEVEL)
         return TRUE;
     GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(object));
-    if (window != nullptr && GDK_IS_X11_WINDOW(window))
-        write_icon_property(window, *static_cast<FullIconList*>(data));
+    if (window == nullptr || !GDK_IS_X11_WINDOW(window)) return TRUE;
+    auto& list = *static_cast<FullIconList*>(data);
+    list.waiting.push_back(GObjectPtr<GdkWindow>::retain(window));
+    if (list.timer == 0) {
+        list.timer = g_timeout_add_full(
+            G_PRIORITY_LOW, whole_list_delay_ms,
+            [](gpointer data) -> gboolean {
+                auto& due = *static_cast<FullIconList*>(data);
+                due.timer = 0;
+                write_waiting(due);
+                return G_SOURCE_REMOVE;
+            },
+            &list, nullptr);
+    }
     return TRUE;
 }
 
@@ -163,21 +174,27 @@ gboolean on_realize(GSignalInvocationHint*, guint, const GValue* parameters, gpo
 
 Result<> set_window_icons(std::span<const std::uint8_t> rgba32, const std::vector<IconImage>& images) {
     if (images.empty() && rgba32.empty()) return {};
-    auto decoded = images.empty() ? from_rgba32(rgba32) : decode(images);
+    // Only the images realised with every window are decoded now (decoding every size took about 6 ms
+    // before the boot window could be made); the rest is read when the whole list is first written.
+    std::vector<IconImage> realised_images;
+    for (const IconImage& image : images) {
+        if (image.side > realised_with_side && !realised_images.empty()) break;
+        realised_images.push_back(image);
+    }
+    auto decoded = images.empty() ? from_rgba32(rgba32) : decode(realised_images);
     if (!decoded) return base::forward_error(std::move(decoded));
-    std::vector<Icon> icons = std::move(decoded).value();
+    const std::vector<Icon> icons = std::move(decoded).value();
 
-    const std::size_t gdk_takes = icons_within(sides_of(icons), GDK_PROPERTY_VALUES);
     g_autoptr(GList) list = nullptr;
-    for (std::size_t i = gdk_takes; i-- > 0;) list = g_list_prepend(list, icons[i].pixbuf.get());
+    for (auto icon = icons.rbegin(); icon != icons.rend(); ++icon)
+        list = g_list_prepend(list, icon->pixbuf.get());
     gtk_window_set_default_icon_list(list);  // GTK keeps its own references
-    if (gdk_takes == icons.size()) return {};
+    if (realised_images.size() == images.size()) return {};
 
     // The hook is for the life of the process: every window that is ever realised needs it.
-    g_signal_add_emission_hook(
-        g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, on_realize,
-        new FullIconList{.images = images, .icons = std::move(icons), .values = {}, .release_queued = false},
-        [](gpointer data) { delete static_cast<FullIconList*>(data); });
+    g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, on_realize,
+                               new FullIconList{.images = images, .waiting = {}, .timer = 0},
+                               [](gpointer data) { delete static_cast<FullIconList*>(data); });
     return {};
 }
 
