@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "toolkit/gtk/app/freed_memory.hpp"
 #include "toolkit/gtk/support/gobject_ptr.hpp"
 #include "toolkit/gtk/windows/icon_property.hpp"
 
@@ -163,6 +164,8 @@ gboolean on_realize(GSignalInvocationHint*, guint, const GValue* parameters, gpo
                 auto& due = *static_cast<FullIconList*>(data);
                 due.timer = 0;
                 write_waiting(due);
+                // The images and values are let go again; the start's memory was given back before them.
+                return_freed_memory_when_idle();
                 return G_SOURCE_REMOVE;
             },
             &list, nullptr);
