@@ -88,17 +88,22 @@ class HarnessTest(unittest.TestCase):
         self.workdir = tempfile.mkdtemp(prefix="marbleck-harness-")
         self.addCleanup(shutil.rmtree, self.workdir, ignore_errors=True)
 
+    def start_stand_in(self, source, display):
+        """The stand-in client `source` on `display` (an Xvfb or a compositor), stopped when the test ends."""
+        script = os.path.join(self.workdir, "stand_in.py")
+        with open(script, "w") as out:
+            out.write(source)
+        client = Shell(sys.executable, shell_env(display, Profile(os.path.join(self.workdir, "p"))), self.workdir,
+                       args=[script])
+        self.addCleanup(client.stop)
+        return client
+
     def test_window_reading_close_request_focus_and_screenshot(self):
         display = Display(self.workdir)
         self.addCleanup(display.stop)
         windows = Windows(display.name)
         self.addCleanup(windows.close)
-        script = os.path.join(self.workdir, "stand_in.py")
-        with open(script, "w") as out:
-            out.write(STAND_IN)
-        env = shell_env(display, Profile(os.path.join(self.workdir, "p")))
-        client = Shell(sys.executable, env, self.workdir, args=[script])
-        self.addCleanup(client.stop)
+        client = self.start_stand_in(STAND_IN, display)
         info = windows.wait_window(10, title="Stand-in", viewable=True)
         self.assertEqual((info.position, info.size, info.decorated, info.resizable, info.wm_class),
                          ((750, 390), (420, 300), False, False, ("stand-in", "Stand-in")))
@@ -121,12 +126,7 @@ class HarnessTest(unittest.TestCase):
         compositor = Compositor(self.workdir)
         self.addCleanup(compositor.stop)
         windows, user = WaylandWindows(compositor), Input(compositor)
-        script = os.path.join(self.workdir, "stand_in.py")
-        with open(script, "w") as out:
-            out.write(WAYLAND_STAND_IN)
-        client = Shell(sys.executable, shell_env(compositor, Profile(os.path.join(self.workdir, "p"))),
-                       self.workdir, args=[script])
-        self.addCleanup(client.stop)
+        client = self.start_stand_in(WAYLAND_STAND_IN, compositor)
         bare = windows.wait_window(20, title="Stand-in", viewable=True)
         framed = windows.wait_window(20, title="Framed", viewable=True)
         self.assertEqual((bare.size, bare.decorated, bare.resizable, bare.app_id, bare.pid),
@@ -170,12 +170,7 @@ class HarnessTest(unittest.TestCase):
                 .set_boolean('enable-animations', true);
             imports.gi.St.Settings.get().slow_down_factor = 20;
         })()""")
-        script = os.path.join(self.workdir, "stand_in.py")
-        with open(script, "w") as out:
-            out.write(WAYLAND_STAND_IN)
-        client = Shell(sys.executable, shell_env(compositor, Profile(os.path.join(self.workdir, "p"))),
-                       self.workdir, args=[script])
-        self.addCleanup(client.stop)
+        client = self.start_stand_in(WAYLAND_STAND_IN, compositor)
         bare = windows.wait_window(30, title="Stand-in", viewable=True)
         user.click(bare.x + 30, bare.y + 40)
 
@@ -191,12 +186,7 @@ class HarnessTest(unittest.TestCase):
         display.start_window_manager()
         windows = Windows(display.name, managed=True)
         self.addCleanup(windows.close)
-        script = os.path.join(self.workdir, "stand_in.py")
-        with open(script, "w") as out:
-            out.write(STAND_IN)
-        client = Shell(sys.executable, shell_env(display, Profile(os.path.join(self.workdir, "p"))), self.workdir,
-                       args=[script])
-        self.addCleanup(client.stop)
+        client = self.start_stand_in(STAND_IN, display)
         # The manager lists the client and maps it; it is read on the root, not in its frame.
         info = windows.wait_window(10, title="Stand-in", viewable=True)
         self.assertEqual(info.size, (420, 300))
