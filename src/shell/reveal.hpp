@@ -7,9 +7,8 @@
 
 namespace shell {
 
-// Shows `main`; once it is on screen, focuses it and closes `splash` (at once when `main` is missing or
-// cannot be shown). A missing window is skipped. Keeps no record of having run and writes nothing, whatever
-// fails. Main thread only.
+// Shows and focuses `main`, then closes `splash`; a missing window is skipped. Keeps no record of having
+// run and writes nothing, whatever fails. Main thread only.
 void reveal_main_window(const toolkit::AppHandle& app);
 
 // The page-load callback of `main`: a finished load of any document reveals it, a started one does nothing.

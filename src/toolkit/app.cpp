@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <utility>
 
 #include "toolkit/builder.hpp"
 #include "toolkit/window.hpp"
@@ -18,10 +17,9 @@ Result<> Window::check_alive() const {
     return fail("window \"" + backend_->label_impl() + "\" no longer exists");
 }
 
-Result<> Window::show(std::function<void()> on_screen) {
+Result<> Window::show() {
     if (auto alive = check_alive(); !alive) return alive;
-    if (!on_screen) on_screen = [] {};
-    return backend_->show_impl(std::move(on_screen));
+    return backend_->show_impl();
 }
 
 Result<> Window::focus() {

@@ -28,7 +28,7 @@ private:
     friend class Window;
     virtual const std::string& label_impl() const noexcept = 0;
     virtual bool alive_impl() const noexcept = 0;  // false once the native window is destroyed
-    virtual Result<> show_impl(std::function<void()> on_screen) = 0;
+    virtual Result<> show_impl() = 0;
     virtual Result<> focus_impl() = 0;
     virtual Result<> close_impl() = 0;
     virtual Result<Appearance> appearance_impl() const = 0;
@@ -43,10 +43,7 @@ public:
     explicit Window(std::shared_ptr<WindowBackend> backend) noexcept : backend_(std::move(backend)) {}
 
     const std::string& label() const noexcept;
-    // Shows the window. `on_screen` runs once, when the window is on screen with its content drawn: at once
-    // when it already is, later for a window the backend first lets its page draw out of sight. It does not
-    // run when showing fails, nor for a window destroyed before it got there.
-    Result<> show(std::function<void()> on_screen = {});
+    Result<> show();
     // Makes the window key and the application active, when the window is visible and not minimised.
     Result<> focus();
     // A close request like the user's.

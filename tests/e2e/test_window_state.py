@@ -235,8 +235,7 @@ class WithoutWindowManagerTest(LaunchesMixin, ShellTestCase):
             self.assertEqual(window.position, centred(MAIN_SIZE))
         report = self.service.wait_report(lambda data: True, EVENT_TIMEOUT)
         self.assertEqual(report.data["inner_width"], MAIN_SIZE[0], "no zoom")
-        # A save that fails may already have had its line: main is mapped (out of sight) before it shows.
-        lines = [line for line in self.shell.diagnostics() if not line.startswith(UNSAVED_LINE)]
+        lines = self.shell.diagnostics()
         self.assertEqual(len(lines), 1, lines)
         self.assertTrue(lines[0].startswith(expected_line), lines)
         return window

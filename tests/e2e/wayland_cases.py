@@ -23,7 +23,6 @@ X11_ONLY = {
         "letter, a fault of the shell's (the virtual keyboard sends the chord at once; with Alt held a moment the "
         "menu opens); not run as an expected failure, as each of its eight menus would wait out its deadline"),
     "test_printing": "runs under openbox and clicks with xdotool (XTest)",
-    "test_reveal_frames": "samples the screen with XGetImage as fast as the X server answers",
     "test_recovery": "serves the theme through XSETTINGS and clicks with xdotool (XTest)",
     "test_window_icons": "reads _NET_WM_ICON, which Wayland has no counterpart of",
     "test_fit_screen/SmallScreenUnderWindowManagerTest": "runs under openbox",

@@ -84,7 +84,6 @@ void FakeWindow::destroy() {
 
 void FakeWindow::drop_callbacks() {
     listeners_.clear();
-    waiting_for_screen_.clear();
     description_.on_navigation = nullptr;
     description_.on_new_window = nullptr;
     description_.on_page_load = nullptr;
@@ -93,25 +92,13 @@ void FakeWindow::drop_callbacks() {
     description_.on_clipboard_read = nullptr;
 }
 
-Result<> FakeWindow::show_impl(std::function<void()> on_screen) {
+Result<> FakeWindow::show_impl() {
     auto app = this->app();
     app->record("show " + description_.label);
     if (auto fault = app->window_fault(description_.label, WindowOperation::show))
         return fail(fault->description);
     visible_ = true;
-    if (holds_first_frame_) {
-        waiting_for_screen_.push_back(std::move(on_screen));
-        return {};
-    }
-    on_screen();
     return {};
-}
-
-void FakeWindow::draw_first_frame() {
-    holds_first_frame_ = false;
-    auto waiting = std::move(waiting_for_screen_);
-    waiting_for_screen_.clear();
-    for (auto& callback : waiting) callback();
 }
 
 Result<> FakeWindow::focus_impl() {

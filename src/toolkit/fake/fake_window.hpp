@@ -1,11 +1,9 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "toolkit/app.hpp"
 #include "toolkit/backend/recovery/recovery_cause.hpp"
@@ -32,11 +30,6 @@ public:
 
     // Test side: what the platform would report.
     void set_appearance(Appearance appearance) noexcept { appearance_ = appearance; }
-    // From here, show() keeps what waits for the window to be on screen until draw_first_frame(), as a
-    // backend does that lets the page draw out of sight first.
-    void hold_first_frame() noexcept { holds_first_frame_ = true; }
-    // The page's first frame is drawn: runs, in order, what show() kept, and stops holding.
-    void draw_first_frame();
     // Calls the description's page-load callback as the web view would; false when there is none.
     bool fire_page_load(PageLoad kind, const url::Url& document);
     // Delivers an event to the listeners, in the order they were added.
@@ -58,7 +51,7 @@ public:
 private:
     const std::string& label_impl() const noexcept override { return description_.label; }
     bool alive_impl() const noexcept override { return alive_; }
-    Result<> show_impl(std::function<void()> on_screen) override;
+    Result<> show_impl() override;
     Result<> focus_impl() override;
     Result<> close_impl() override;
     Result<Appearance> appearance_impl() const override;
@@ -76,8 +69,6 @@ private:
     std::optional<Rgba> background_;
     bool visible_;
     bool alive_ = true;
-    bool holds_first_frame_ = false;
-    std::vector<std::function<void()>> waiting_for_screen_;
     backend::RecoverySchedule recovery_;
     std::optional<url::Url> document_;  // the last document reported, or the content's address
 };

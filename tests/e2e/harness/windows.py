@@ -31,7 +31,7 @@ class WindowInfo:
     width: int
     height: int
     depth: int            # 32 for an RGBA visual
-    viewable: bool        # mapped (and so are its ancestors), and not held out of sight (Windows._out_of_sight)
+    viewable: bool        # mapped (and so are its ancestors)
     decorated: bool       # False when _MOTIF_WM_HINTS asks for no decorations
     min_size: tuple       # (width, height) from WM_NORMAL_HINTS, or None
     max_size: tuple
@@ -77,7 +77,6 @@ class Windows:
         self._net_wm_state = atom("_NET_WM_STATE")
         self._maximized = [atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ")]
         self._net_wm_icon = atom("_NET_WM_ICON")
-        self._net_wm_opacity = atom("_NET_WM_WINDOW_OPACITY")
         self._decoys = []
 
     def close(self):
@@ -87,12 +86,6 @@ class Windows:
     def _property(self, window, atom, kind=X.AnyPropertyType):
         reply = window.get_full_property(atom, kind)
         return None if reply is None else reply.value
-
-    def _out_of_sight(self, window):
-        """A mapped window that says it shows nothing: at opacity 0 (_NET_WM_WINDOW_OPACITY), as the shell
-        holds main while its page draws its first frame."""
-        opacity = self._property(window, self._net_wm_opacity, Xatom.CARDINAL)
-        return opacity is not None and len(opacity) > 0 and opacity[0] == 0
 
     def _read(self, window):
         attributes = window.get_attributes()
@@ -123,8 +116,7 @@ class Windows:
             id=window.id, title=name or "", wm_class=tuple(window.get_wm_class() or ()),
             pid=int(pid[0]) if pid is not None and len(pid) else 0,
             x=x, y=y, width=geometry.width, height=geometry.height,
-            depth=geometry.depth,
-            viewable=attributes.map_state == X.IsViewable and not self._out_of_sight(window),
+            depth=geometry.depth, viewable=attributes.map_state == X.IsViewable,
             decorated=decorated, min_size=min_size, max_size=max_size, net_wm_state=state_names)
 
     def toplevels(self):

@@ -120,25 +120,6 @@ TEST_F(RevealTest, KeepsNoRecordSoALaterRunShowsAndFocusesMainAgain) {
     EXPECT_EQ(calls_since_start(), (Log{"find main", "show main", "focus main", "find splash"}));
 }
 
-// A main that shows its page's first frame only later keeps splash on screen until then, however many reveals
-// come meanwhile; focus and the close follow the frame, once each reveal.
-TEST_F(RevealTest, SplashStaysUntilMainIsOnScreen) {
-    create("main", false);
-    create("splash", true);
-    app->window("main")->hold_first_frame();
-    start();
-    shell::reveal_main_window(app->handle());
-    shell::reveal_main_window(app->handle());
-    EXPECT_EQ(calls_since_start(), (Log{"find main", "show main", "find main", "show main"}));
-    EXPECT_TRUE(app->window("splash")->alive());
-
-    app->window("main")->draw_first_frame();
-    EXPECT_EQ(calls_since_start(), (Log{"find main", "show main", "find main", "show main", "focus main",
-                                        "find splash", "close splash", "focus main", "find splash"}));
-    EXPECT_FALSE(app->window("splash")->alive());
-    EXPECT_EQ(stderr_capture.text(), "");
-}
-
 TEST_F(RevealTest, PageLoadRevealsOnFinishedOnlyWhateverTheDocument) {
     toolkit::WindowDescription main;
     main.label = "main";

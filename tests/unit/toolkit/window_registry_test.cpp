@@ -24,7 +24,7 @@ public:
 private:
     const std::string& label_impl() const noexcept override { return label_; }
     bool alive_impl() const noexcept override { return true; }
-    toolkit::Result<> show_impl(std::function<void()>) override { return {}; }
+    toolkit::Result<> show_impl() override { return {}; }
     toolkit::Result<> focus_impl() override { return {}; }
     toolkit::Result<> close_impl() override { return {}; }
     toolkit::Result<toolkit::Appearance> appearance_impl() const override {

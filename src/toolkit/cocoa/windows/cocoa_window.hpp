@@ -80,7 +80,7 @@ private:
 
     const std::string& label_impl() const noexcept override { return label_; }
     bool alive_impl() const noexcept override { return alive_; }
-    Result<> show_impl(std::function<void()> on_screen) override;
+    Result<> show_impl() override;
     Result<> focus_impl() override;
     Result<> close_impl() override;
     Result<Appearance> appearance_impl() const override;

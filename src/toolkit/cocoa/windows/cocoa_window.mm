@@ -242,10 +242,9 @@ void CocoaWindow::native_window_closing() {
     app_->window_closed(label_);
 }
 
-Result<> CocoaWindow::show_impl(std::function<void()> on_screen) {
+Result<> CocoaWindow::show_impl() {
     [window_ makeKeyAndOrderFront:nil];
     if (memory_) memory_->restore_mode(window_);
-    on_screen();
     return {};
 }
 

@@ -139,9 +139,6 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(std::shared_ptr<GtkApp> app
         gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(self->native_window())));
     } else {
         lay_out_while_hidden(self->native_window());
-        if (FirstFrameHold::available(self->native_window())) {
-            self->first_frame_ = std::make_unique<FirstFrameHold>(self->native_window(), self->web_view());
-        }
     }
     return self;
 }
@@ -202,27 +199,10 @@ void WebWindow::raise(const WindowEvent& event) {
     listeners_.deliver(event);
 }
 
-Result<> WebWindow::show_impl(std::function<void()> on_screen) {
-    if (first_frame_ && !shown_) {
-        // The first show waits out of sight for the page's first frame; a later one joins it.
-        on_screen_.push_back(std::move(on_screen));
-        if (on_screen_.size() == 1) first_frame_->start([this] { show_on_screen(); });
-        return {};
-    }
+Result<> WebWindow::show_impl() {
     gtk_widget_show(GTK_WIDGET(window_.get()));
     gtk_window_present(window_.get());
-    on_screen();
     return {};
-}
-
-void WebWindow::show_on_screen() {
-    shown_ = true;
-    gtk_widget_show(GTK_WIDGET(window_.get()));
-    gtk_window_present(window_.get());
-    // A callback may show the window again, which then runs at once.
-    auto waiting = std::move(on_screen_);
-    on_screen_.clear();
-    for (auto& callback : waiting) callback();
 }
 
 Result<> WebWindow::focus_impl() {
@@ -327,8 +307,6 @@ void WebWindow::destroyed() {
     memory_.reset();
     close_request_->release();
     if (shape_) shape_->release();
-    if (first_frame_) first_frame_->release();
-    on_screen_.clear();
     page_loads_->release();
     downloads_->release();
     notifications_.reset();

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "toolkit/backend/windows/window_registry.hpp"
 #include "toolkit/gtk/downloads/downloads.hpp"
@@ -24,7 +23,6 @@
 #include "toolkit/gtk/support/signal_connection.hpp"
 #include "toolkit/gtk/user_activity/user_activity_feed.hpp"
 #include "toolkit/gtk/window_state/window_state_store.hpp"
-#include "toolkit/gtk/windows/first_frame_hold.hpp"
 #include "toolkit/gtk/windows/uncomposited_shape.hpp"
 #include "toolkit/window.hpp"
 #include "toolkit/window_description.hpp"
@@ -60,7 +58,7 @@ public:
 private:
     const std::string& label_impl() const noexcept override { return label_; }
     bool alive_impl() const noexcept override { return window_.get() != nullptr; }
-    Result<> show_impl(std::function<void()> on_screen) override;
+    Result<> show_impl() override;
     Result<> focus_impl() override;
     Result<> close_impl() override;
     Result<Appearance> appearance_impl() const override;
@@ -77,8 +75,6 @@ private:
     static void on_size_allocate(GtkWidget* widget, GdkRectangle* allocation, gpointer self);
     static void on_active_changed(GObject* window, GParamSpec* property, gpointer self);
     void destroyed();
-    // Maps the window for the window manager and runs what waited for it to be on screen.
-    void show_on_screen();
 
     std::shared_ptr<GtkApp> app_;
     const std::string label_;
@@ -104,10 +100,7 @@ private:
     std::unique_ptr<DesktopNotifications> notifications_;
     std::unique_ptr<ClipboardReads> clipboard_reads_;
     std::unique_ptr<PageCloseRequest> close_request_;
-    std::unique_ptr<UncompositedShape> shape_;      // only for a transparent window
-    std::unique_ptr<FirstFrameHold> first_frame_;   // for a window created hidden, until it is first shown
-    std::vector<std::function<void()>> on_screen_;  // what waits for the first frame to be drawn
-    bool shown_ = false;                            // put on screen at least once
+    std::unique_ptr<UncompositedShape> shape_;  // only for a transparent window
     SignalConnection delete_event_;
     SignalConnection destroy_;
     SignalConnection size_allocate_;
