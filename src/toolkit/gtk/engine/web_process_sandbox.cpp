@@ -74,10 +74,11 @@ std::optional<std::string> SandboxProbe::unavailable_reason() {
         }
     }
     close(std::exchange(errors_, -1));
+    const pid_t child = std::exchange(pid_, 0);
     int status = 0;
     pid_t waited = 0;
     do {
-        waited = waitpid(std::exchange(pid_, 0), &status, 0);
+        waited = waitpid(child, &status, 0);
     } while (waited < 0 && errno == EINTR);
     std::optional<std::string> reason;
     if (waited < 0) {
